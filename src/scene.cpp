@@ -1,0 +1,107 @@
+#include "scene.h"
+
+#include "viewer_state.h"
+
+#include <GL/freeglut.h>
+
+static int glutElapsedTime()
+{
+    return glutGet(GLUT_ELAPSED_TIME);
+}
+
+static ElapsedClock elapsedClock = glutElapsedTime;
+
+void setElapsedClock(ElapsedClock clock)
+{
+    elapsedClock = clock ? clock : glutElapsedTime;
+}
+
+// freeglut 3.4 emits the outward faces of its solid sphere counter-clockwise,
+// like those of its cylinder and cone, so under back-face culling the sphere
+// takes the same front-face rule as the arrows.
+static const GLenum sphereFrontFace = GL_CCW;
+
+void DrawSingleSphere(float x, float y, float z)
+{
+    const double S = sphereSize;
+    const double L = sphereSize + vectorLength; // shaft length
+    const double spin = (elapsedClock() / 1000.0) * 90.0;
+
+    glPushMatrix();
+    glTranslatef(spacing * x, spacing * y, spacing * z);
+    glColor3f(0.7f, 0.7f, 0.7f);
+    glPushMatrix();
+    glPushMatrix();
+    // Local z now points down the vertical, so the spin below turns about it;
+    // each layer is ahead of the one below by an even share of a full turn.
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glRotated(y * 360.0f / AmountSphere + spin, 0.0, 0.0, 1.0);
+
+    glFrontFace(sphereFrontFace);
+    if (functionFlag == 1)
+        glutWireSphere(S, slices, stacks);
+    else
+        glutSolidSphere(S, slices, stacks);
+    glFrontFace(GL_CCW);
+
+    // Shafts and heads stand on z = 0 along +z; each turn lays one along its axis.
+    glColor3f(1.0f, 0.0f, 0.0f); // red, local +x
+    glPushMatrix();
+    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
+    glutSolidCylinder(S / 20, L, 10, 1);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslated(L, 0.0, 0.0);
+    glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
+    glutSolidCone(S / 6, S / 4, 10, 1);
+    glPopMatrix();
+
+    glColor3f(0.0f, 1.0f, 0.0f); // green, local -y
+    glPushMatrix();
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glutSolidCylinder(S / 20, L, 10, 1);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslated(0.0, -L, 0.0);
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glutSolidCone(S / 6, S / 4, 10, 1);
+    glPopMatrix();
+
+    glColor3f(0.0f, 0.0f, 1.0f); // blue, local -z: straight up the spin axis
+    glPushMatrix();
+    glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
+    glutSolidCylinder(S / 20, L, 10, 1);
+    glPopMatrix();
+    glPushMatrix();
+    glTranslated(0.0, 0.0, -L);
+    glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
+    glutSolidCone(S / 6, S / 4, 10, 1);
+    glPopMatrix();
+
+    glPopMatrix();
+    glPopMatrix();
+    glPopMatrix();
+}
+
+void display()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_LIGHTING);
+
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -30.0f);
+    glRotatef(xRot, 1.0f, 0.0f, 0.0f);
+    glRotatef(yRot, 0.0f, 1.0f, 0.0f);
+    const int lo = (1 - AmountSphere) / 2;
+    const int hi = (AmountSphere + 1) / 2;
+    for (int i = lo; i < hi; i++)
+        for (int j = lo; j < hi; j++)
+            for (int k = lo; k < hi; k++)
+                DrawSingleSphere(static_cast<float>(i), static_cast<float>(j),
+                                 static_cast<float>(k));
+    glPopMatrix();
+
+    glDisable(GL_LIGHTING);
+
+    glutSwapBuffers();
+}

@@ -1,0 +1,91 @@
+#include "shell.h"
+
+#include "scene.h"
+
+#include <GL/freeglut.h>
+
+static const GLfloat light_ambient[] = {0.0f, 0.0f, 0.0f, 1.0f};
+static const GLfloat light_diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
+static const GLfloat light_specular[] = {1.0f, 1.0f, 1.0f, 1.0f};
+static const GLfloat light_position[] = {1.0f, 1.0f, 1.0f, 0.0f}; // directional
+
+static const GLfloat mat_ambient[] = {0.7f, 0.7f, 0.7f, 1.0f};
+static const GLfloat mat_diffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
+static const GLfloat mat_specular[] = {1.0f, 1.0f, 1.0f, 1.0f};
+static const GLfloat high_shininess[] = {100.0f};
+
+// Far clipping distance; nothing changes it.
+static float qfar = 100.0f;
+static Frustum lastFrustum = frustumFor(640, 480);
+
+Frustum frustumFor(int width, int height)
+{
+    // A zero height makes the ratio infinite or NaN: the projection is then
+    // degenerate, but nothing can be seen in a window that has no height anyway.
+    const float ratio = static_cast<float>(width) / static_cast<float>(height);
+    if (ratio > 0.5f)
+        return {-ratio, ratio, -1.0, 1.0, 2.0, qfar};
+    return {-1.0, 1.0, -1.0 / ratio, 1.0 / ratio, 2.0, qfar};
+}
+
+const Frustum& currentFrustum()
+{
+    return lastFrustum;
+}
+
+void resize(int width, int height)
+{
+    lastFrustum = frustumFor(width, height);
+    const Frustum& f = lastFrustum;
+
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(f.left, f.right, f.bottom, f.top, f.zNear, f.zFar);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void idle()
+{
+    glutPostRedisplay();
+}
+
+void initRendering()
+{
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_COLOR_MATERIAL);
+
+    // Given while the modelview is the identity, so the light stays with the eye.
+    glLightfv(GL_LIGHT0, GL_AMBIENT, light_ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, light_diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, light_specular);
+    glLightfv(GL_LIGHT0, GL_POSITION, light_position);
+
+    glMaterialfv(GL_FRONT, GL_AMBIENT, mat_ambient);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, mat_diffuse);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, mat_specular);
+    glMaterialfv(GL_FRONT, GL_SHININESS, high_shininess);
+}
+
+void createViewerWindow(int* argc, char** argv)
+{
+    // Set before glutInit so that a -geometry option can still override them.
+    glutInitWindowSize(640, 480);
+    glutInitWindowPosition(40, 40);
+    glutInit(argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    glutCreateWindow("Quarnelle");
+
+    glutReshapeFunc(resize);
+    glutDisplayFunc(display);
+    glutIdleFunc(idle);
+
+    initRendering();
+}

@@ -1,0 +1,92 @@
+// Viewer state and projection logic, without a window.
+#include "shell.h"
+#include "viewer_state.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <type_traits>
+
+namespace {
+
+void expectDefaults()
+{
+    EXPECT_EQ(AmountSphere, 5);
+    EXPECT_EQ(sphereSize, 0.7);
+    EXPECT_EQ(spacing, 3.7f);
+    EXPECT_EQ(vectorLength, 0.3f);
+    EXPECT_EQ(xRot, 0.0f);
+    EXPECT_EQ(yRot, 0.0f);
+    EXPECT_EQ(functionFlag, 0);
+    EXPECT_EQ(slices, 30);
+    EXPECT_EQ(stacks, 30);
+}
+
+TEST(ViewerState, StartsAtTheDefaultsWithTheirWidths)
+{
+    // Runs first in this binary, before any test writes the state.
+    expectDefaults();
+    static_assert(std::is_same_v<decltype(sphereSize), double>);
+    static_assert(std::is_same_v<decltype(spacing), float>);
+    static_assert(std::is_same_v<decltype(vectorLength), float>);
+    static_assert(std::is_same_v<decltype(xRot), float>);
+    static_assert(std::is_same_v<decltype(AmountSphere), int>);
+}
+
+TEST(ViewerState, ResetRestoresDefaultsButNotSubdivisions)
+{
+    AmountSphere = 11;
+    sphereSize = 2.5;
+    spacing = 0.0f;
+    vectorLength = -2.5f;
+    xRot = -720.0f;
+    yRot = 33.0f;
+    functionFlag = 1;
+    slices = 7;
+    stacks = 9;
+    resetViewerState();
+    EXPECT_EQ(slices, 7);
+    EXPECT_EQ(stacks, 9);
+    slices = stacks = 30;
+    expectDefaults();
+}
+
+struct FrustumCase {
+    int width, height;
+    double left, right, bottom, top;
+};
+
+TEST(Frustum, FollowsTheWindowShapeWithTheHalfRatioThreshold)
+{
+    const float third = 100.0f / 300.0f;
+    const double justAbove = 201.0f / 400.0f;
+    const FrustumCase cases[] = {
+        {640, 480, -1.3333333730697632, 1.3333333730697632, -1, 1}, // the 32-bit ratio
+        {480, 640, -0.75, 0.75, -1, 1},
+        {300, 100, -3, 3, -1, 1},
+        {100, 300, -1, 1, -1.0 / third, 1.0 / third}, // about 2.99999991, not 3
+        {200, 400, -1, 1, -2, 2},                     // exactly 0.5: second branch
+        {201, 400, -justAbove, justAbove, -1, 1},     // just above: half the size
+        {1, 1, -1, 1, -1, 1},
+    };
+    for (const FrustumCase& c : cases) {
+        const Frustum f = frustumFor(c.width, c.height);
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        EXPECT_DOUBLE_EQ(f.left, c.left);
+        EXPECT_DOUBLE_EQ(f.right, c.right);
+        EXPECT_DOUBLE_EQ(f.bottom, c.bottom);
+        EXPECT_DOUBLE_EQ(f.top, c.top);
+        EXPECT_EQ(f.zNear, 2.0);
+        EXPECT_EQ(f.zFar, 100.0);
+    }
+    EXPECT_NE(frustumFor(100, 300).top, 3.0);
+}
+
+TEST(Frustum, ZeroHeightGivesANonFiniteFrustum)
+{
+    const Frustum wide = frustumFor(640, 0);
+    EXPECT_TRUE(std::isinf(wide.right));
+    const Frustum empty = frustumFor(0, 0);
+    EXPECT_FALSE(std::isfinite(empty.top));
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "gl_window.h"
+
+#include "shell.h"
+#include "support/xclient.h"
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+static int window = 0;
+
+void pumpEvents()
+{
+    for (int i = 0; i < 20; i++) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void openTestWindow(int width, int height)
+{
+    if (!window) {
+        int argc = 1;
+        char name[] = "quarnelle-test";
+        char* argv[] = {name, nullptr};
+        glutInitWindowSize(width, height);
+        glutInitWindowPosition(0, 0);
+        glutInit(&argc, argv);
+        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+        window = glutCreateWindow("Quarnelle test");
+        // Frames are drawn by the tests themselves, not by the event loop.
+        glutDisplayFunc([] {});
+        glutReshapeFunc([](int, int) {});
+        initRendering();
+    }
+    glutReshapeWindow(width, height);
+    pumpEvents();
+    resize(width, height);
+}
+
+static Image readBuffer(GLenum buffer)
+{
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    Image img;
+    img.width = vp[2];
+    img.height = vp[3];
+    std::vector<std::uint8_t> up(static_cast<std::size_t>(img.width) * img.height * 3);
+    glReadBuffer(buffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGB, GL_UNSIGNED_BYTE, up.data());
+    img.rgb.resize(up.size());
+    const std::size_t row = static_cast<std::size_t>(img.width) * 3;
+    for (int y = 0; y < img.height; y++)
+        std::copy_n(up.data() + (img.height - 1 - y) * row, row, img.rgb.data() + y * row);
+    return img;
+}
+
+Image readFront()
+{
+    // What the X server shows in the window, not what GL thinks its front buffer is.
+    glFinish();
+    Display* dpy = glXGetCurrentDisplay();
+    const GLXDrawable win = glXGetCurrentDrawable();
+    XSync(dpy, False);
+    XWindowAttributes attrs;
+    XGetWindowAttributes(dpy, win, &attrs);
+    return grabWindow(dpy, win, attrs.width, attrs.height);
+}
+
+Image readBack()
+{
+    return readBuffer(GL_BACK);
+}
+
+float readDepth(int x, int y)
+{
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    float d = -1.0f;
+    glReadPixels(x, vp[3] - 1 - y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
+    return d;
+}
+
+double windowDepth(double zEye)
+{
+    const double n = 2.0, f = 100.0;
+    const double clipZ = -(f + n) / (f - n) * zEye - 2.0 * f * n / (f - n);
+    return (clipZ / -zEye + 1.0) / 2.0;
+}
+
+int stackDepth(unsigned pname)
+{
+    GLint depth = -1;
+    glGetIntegerv(pname, &depth);
+    return depth;
+}

@@ -1,0 +1,38 @@
+// RGB images read back from GL or X, and the colour classes the scene uses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Rows run top to bottom, as on screen.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    Rgb at(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+enum class Hue { White, Grey, Red, Green, Blue, Other };
+
+Hue classify(Rgb c);
+
+struct Rect {
+    int x0, y0, x1, y1; // half-open
+};
+
+int countHue(const Image& img, Hue hue, Rect area);
+int countHue(const Image& img, Hue hue);
+// Mean column of the pixels of one hue in an area; -1 when there are none.
+double meanColumn(const Image& img, Hue hue, Rect area);
+
+bool writePng(const Image& img, const std::string& path);

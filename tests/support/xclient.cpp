@@ -1,0 +1,98 @@
+#include "support/xclient.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <chrono>
+#include <thread>
+
+Image grabWindow(Display* dpy, Window win, int width, int height)
+{
+    Image img;
+    XImage* xi = XGetImage(dpy, win, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!xi)
+        return img;
+    img.width = width;
+    img.height = height;
+    img.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    std::size_t i = 0;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            const unsigned long p = XGetPixel(xi, x, y);
+            img.rgb[i++] = static_cast<std::uint8_t>((p & xi->red_mask) >> 16);
+            img.rgb[i++] = static_cast<std::uint8_t>((p & xi->green_mask) >> 8);
+            img.rgb[i++] = static_cast<std::uint8_t>(p & xi->blue_mask);
+        }
+    XDestroyImage(xi);
+    return img;
+}
+
+std::string windowTitle(Display* dpy, Window win)
+{
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(dpy, win, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+Window waitForWindow(Display* dpy, const std::string& title, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        Window root, parent, *children = nullptr;
+        unsigned n = 0;
+        Window found = 0;
+        if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n)) {
+            for (unsigned i = 0; i < n && !found; i++) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable &&
+                    windowTitle(dpy, children[i]) == title)
+                    found = children[i];
+            }
+            XFree(children);
+        }
+        if (found)
+            return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+Geometry windowGeometry(Display* dpy, Window win)
+{
+    XWindowAttributes a;
+    XGetWindowAttributes(dpy, win, &a);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(dpy, win, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+    return {x, y, a.width, a.height};
+}
+
+void pressKey(Display* dpy, KeySym sym, bool shift)
+{
+    const KeyCode shiftCode = XKeysymToKeycode(dpy, XK_Shift_L);
+    const KeyCode code = XKeysymToKeycode(dpy, sym);
+    if (shift)
+        XTestFakeKeyEvent(dpy, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(dpy, shiftCode, False, CurrentTime);
+    XSync(dpy, False);
+}
+
+void sendDeleteWindow(Display* dpy, Window win)
+{
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = win;
+    ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, win, False, NoEventMask, &ev);
+    XSync(dpy, False);
+}

@@ -1,0 +1,25 @@
+// Talking to the X server as a user's desktop would: find windows, send keys and
+// close requests, grab what is on screen.
+#pragma once
+
+#include "image.h"
+
+#include <X11/Xlib.h>
+#include <string>
+
+Image grabWindow(Display* dpy, Window win, int width, int height);
+
+// The first top-level window with this title, or 0 when none appears in time.
+Window waitForWindow(Display* dpy, const std::string& title, int timeoutMs = 10000);
+
+struct Geometry {
+    int x, y, width, height; // client area, in root coordinates
+};
+Geometry windowGeometry(Display* dpy, Window win);
+std::string windowTitle(Display* dpy, Window win);
+
+// A key press and release through XTEST, as a keyboard would make it.
+void pressKey(Display* dpy, KeySym sym, bool shift = false);
+
+// What a window manager sends when the user closes the window.
+void sendDeleteWindow(Display* dpy, Window win);
