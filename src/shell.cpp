@@ -1,5 +1,6 @@
 #include "shell.h"
 
+#include "controls.h"
 #include "scene.h"
 
 #include <GL/freeglut.h>
@@ -85,6 +86,8 @@ void createViewerWindow(int* argc, char** argv)
 
     glutReshapeFunc(resize);
     glutDisplayFunc(display);
+    glutKeyboardFunc(key);
+    glutSpecialFunc(special);
     glutIdleFunc(idle);
 
     initRendering();

@@ -26,6 +26,10 @@ public:
     {
         if (dpy)
             win = waitForWindow(dpy, "Quarnelle");
+        if (win) {
+            XSetInputFocus(dpy, win, RevertToPointerRoot, CurrentTime);
+            XSync(dpy, False);
+        }
     }
     ~Viewer()
     {
@@ -40,6 +44,13 @@ public:
         closed = true;
         sendDeleteWindow(dpy, win);
         return waitForExit(proc.pid);
+    }
+    // Presses a key and waits for frames that show it.
+    void press(KeySym sym, bool shift = false, int times = 1)
+    {
+        for (int i = 0; i < times; i++)
+            pressKey(dpy, sym, shift);
+        sleepMs(400);
     }
     Image shot()
     {
@@ -99,6 +110,67 @@ TEST(Program, WithoutADisplayGlutReportsItAndExitsOne)
     EXPECT_NE(readFile(l.stderrPath).find("failed to open display"), std::string::npos)
         << readFile(l.stderrPath);
     std::remove(l.stderrPath.c_str());
+}
+
+// Real key events through XTEST. The spheres spin, so pictures are compared by what
+// spin leaves alone: the extent of the lattice and how much grey it covers.
+TEST(Program, KeysChangeThePictureAndHomeRestoresIt)
+{
+    Viewer v;
+    ASSERT_NE(v.win, 0u);
+    sleepMs(300);
+    const Image start = v.shot();
+    const Rect box0 = contentBox(start);
+    const int grey0 = countHue(start, Hue::Grey);
+    auto nearStart = [&](const Image& img, const char* what) {
+        const Rect b = contentBox(img);
+        EXPECT_NEAR(b.x0, box0.x0, 4) << what;
+        EXPECT_NEAR(b.x1, box0.x1, 4) << what;
+        EXPECT_NEAR(b.y0, box0.y0, 4) << what;
+        EXPECT_NEAR(b.y1, box0.y1, 4) << what;
+        EXPECT_NEAR(countHue(img, Hue::Grey), grey0, grey0 / 20) << what;
+    };
+
+    v.press(XK_2); // 7 along each edge
+    const Rect bigger = contentBox(v.shot());
+    EXPECT_LT(bigger.x0, box0.x0 - 30);
+    EXPECT_GT(bigger.x1, box0.x1 + 30);
+
+    v.press(XK_Home);
+    nearStart(v.shot(), "after Home");
+
+    v.press(XK_exclam, true); // shifted 1: 3 along each edge
+    const Rect smaller = contentBox(v.shot());
+    EXPECT_GT(smaller.x0, box0.x0 + 30);
+    EXPECT_LT(smaller.x1, box0.x1 - 30);
+    v.press(XK_Home);
+
+    v.press(XK_Prior); // Page Up: wire spheres
+    EXPECT_GT(sharpSteps(v.shot()), sharpSteps(start) * 13 / 10) << "wire mesh";
+    v.press(XK_Next); // Page Down: solid again
+    nearStart(v.shot(), "after Page Down");
+
+    v.press(XK_x, false, 5); // spacing 4.2
+    EXPECT_GT(contentBox(v.shot()).x1, box0.x1 + 10);
+    v.press(XK_equal, false, 3); // radius 1.0
+    EXPECT_GT(countHue(v.shot(), Hue::Grey), grey0 * 3 / 2);
+    // Each arrow key turns the lattice, and its opposite turns it back.
+    for (auto [there, back] : {std::pair{XK_Up, XK_Down}, {XK_Left, XK_Right}}) {
+        const Image before = v.shot();
+        v.press(there, false, 30);
+        const Image turned = v.shot();
+        v.press(back, false, 30);
+        const Image after = v.shot();
+        EXPECT_GT(std::abs(countHue(turned, Hue::Grey) - countHue(before, Hue::Grey)),
+                  countHue(before, Hue::Grey) / 20);
+        EXPECT_NEAR(countHue(after, Hue::Grey), countHue(before, Hue::Grey),
+                    countHue(before, Hue::Grey) / 50);
+        EXPECT_EQ(contentBox(after).y0, contentBox(before).y0);
+    }
+    v.press(XK_Home);
+    nearStart(v.shot(), "after Home");
+
+    EXPECT_EQ(v.close(), 0);
 }
 
 } // namespace

@@ -8,23 +8,39 @@
 
 namespace {
 
-void expectDefaults()
+struct Snapshot {
+    int amount;
+    double radius;
+    float gap, overhang, x, y;
+    int flag, slices, stacks;
+};
+
+Snapshot snapshot()
 {
-    EXPECT_EQ(AmountSphere, 5);
-    EXPECT_EQ(sphereSize, 0.7);
-    EXPECT_EQ(spacing, 3.7f);
-    EXPECT_EQ(vectorLength, 0.3f);
-    EXPECT_EQ(xRot, 0.0f);
-    EXPECT_EQ(yRot, 0.0f);
-    EXPECT_EQ(functionFlag, 0);
-    EXPECT_EQ(slices, 30);
-    EXPECT_EQ(stacks, 30);
+    return {AmountSphere, sphereSize,   spacing, vectorLength, xRot,
+            yRot,         functionFlag, slices,  stacks};
+}
+
+// Taken during static initialisation, before any test has touched the state; the
+// state itself is constant-initialised, so it is already in place by then.
+const Snapshot atStartup = snapshot();
+
+void expectDefaults(const Snapshot& s)
+{
+    EXPECT_EQ(s.amount, 5);
+    EXPECT_EQ(s.radius, 0.7);
+    EXPECT_EQ(s.gap, 3.7f);
+    EXPECT_EQ(s.overhang, 0.3f);
+    EXPECT_EQ(s.x, 0.0f);
+    EXPECT_EQ(s.y, 0.0f);
+    EXPECT_EQ(s.flag, 0);
+    EXPECT_EQ(s.slices, 30);
+    EXPECT_EQ(s.stacks, 30);
 }
 
 TEST(ViewerState, StartsAtTheDefaultsWithTheirWidths)
 {
-    // Runs first in this binary, before any test writes the state.
-    expectDefaults();
+    expectDefaults(atStartup);
     static_assert(std::is_same_v<decltype(sphereSize), double>);
     static_assert(std::is_same_v<decltype(spacing), float>);
     static_assert(std::is_same_v<decltype(vectorLength), float>);
@@ -47,7 +63,7 @@ TEST(ViewerState, ResetRestoresDefaultsButNotSubdivisions)
     EXPECT_EQ(slices, 7);
     EXPECT_EQ(stacks, 9);
     slices = stacks = 30;
-    expectDefaults();
+    expectDefaults(snapshot());
 }
 
 struct FrustumCase {

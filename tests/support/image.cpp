@@ -50,6 +50,29 @@ double meanColumn(const Image& img, Hue hue, Rect a)
     return n ? sum / n : -1.0;
 }
 
+Rect contentBox(const Image& img)
+{
+    Rect box{img.width, img.height, 0, 0};
+    for (int y = 0; y < img.height; y++)
+        for (int x = 0; x < img.width; x++)
+            if (classify(img.at(x, y)) != Hue::White) {
+                box.x0 = std::min(box.x0, x);
+                box.y0 = std::min(box.y0, y);
+                box.x1 = std::max(box.x1, x + 1);
+                box.y1 = std::max(box.y1, y + 1);
+            }
+    return box;
+}
+
+int sharpSteps(const Image& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height; y++)
+        for (int x = 0; x + 1 < img.width; x++)
+            n += std::abs(img.at(x, y).g - img.at(x + 1, y).g) > 40;
+    return n;
+}
+
 bool writePng(const Image& img, const std::string& path)
 {
     FILE* f = std::fopen(path.c_str(), "wb");

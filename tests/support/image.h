@@ -35,4 +35,11 @@ int countHue(const Image& img, Hue hue);
 // Mean column of the pixels of one hue in an area; -1 when there are none.
 double meanColumn(const Image& img, Hue hue, Rect area);
 
+// Smallest rectangle holding every pixel that is not background white.
+Rect contentBox(const Image& img);
+
+// Neighbouring pixels in a row whose green differs by more than 40: few where shading
+// is smooth, many across a wire mesh.
+int sharpSteps(const Image& img);
+
 bool writePng(const Image& img, const std::string& path);

@@ -5,6 +5,7 @@
 #include "image.h"
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <string>
 
 Image grabWindow(Display* dpy, Window win, int width, int height);

@@ -1,0 +1,175 @@
+// Keys against the viewer state, bit for bit, without a window.
+#include "controls.h"
+#include "viewer_state.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+namespace {
+
+void type(const std::string& keys)
+{
+    for (char c : keys)
+        applyKey(static_cast<unsigned char>(c));
+}
+
+std::string times(int n, char c)
+{
+    return std::string(static_cast<std::size_t>(n), c);
+}
+
+class Controls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetViewerState();
+    }
+};
+
+TEST_F(Controls, LatticeSizeStepsByTwoBetweenOneAndEleven)
+{
+    struct Case {
+        const char* keys;
+        int expected;
+    };
+    const Case cases[] = {
+        {"1", 3},  {"11", 1},   {"111", 1},   {"!!", 1},        {"2", 7},
+        {"22", 9}, {"222", 11}, {"2222", 11}, {"\"\"\"\"", 11}, {"1112", 3},
+    };
+    for (const Case& c : cases) {
+        resetViewerState();
+        type(c.keys);
+        EXPECT_EQ(AmountSphere, c.expected) << c.keys;
+    }
+}
+
+// The values the arithmetic of doubles and floats really passes through.
+TEST_F(Controls, SizesFollowTheirExactArithmetic)
+{
+    struct Case {
+        std::string keys;
+        double radius;
+        float overhang, gap;
+    };
+    const Case cases[] = {
+        {"+", 0.7 + 0.1, 0.3f, 3.7f},
+        {"=", 0.7 + 0.1, 0.3f, 3.7f},
+        {"s", 0.7, 0.3500000238418579f, 3.7f},
+        {"S", 0.7, 0.3500000238418579f, 3.7f},
+        {"x", 0.7, 0.3f, 3.799999952316284f},
+        {"X", 0.7, 0.3f, 3.799999952316284f},
+        // The sixth press leaves 0.10000000000000003, still above the guard.
+        {times(7, '-'), 2.7755575615628914e-17, 0.3f, 3.7f},
+        {times(9, '_'), 2.7755575615628914e-17, 0.3f, 3.7f},
+        {times(12, '+') + times(30, '-'), 2.7755575615628914e-17, 0.3f, 3.7f},
+        {times(13, '+') + times(30, '-'), 0.09999999999999981, 0.3f, 3.7f},
+        {times(32, '+') + times(50, '-'), 0.09999999999999981, 0.3f, 3.7f},
+        {times(37, 'z'), 0.7, 0.3f, 1.3276934396344586e-06f},
+        {times(60, 'Z'), 0.7, 0.3f, 1.3276934396344586e-06f},
+        {times(19, 'a'), 0.7, -0.6500000357627869f, 3.7f},
+        // The twentieth would pass -0.7: clamped to -0.7 as a float, and stays there.
+        {times(20, 'a'), 0.7, -0.699999988079071f, 3.7f},
+        {times(40, 'A'), 0.7, -0.699999988079071f, 3.7f},
+        // At the bound, a smaller radius raises the overhang in the same press.
+        {times(20, 'a') + "-", 0.7 - 0.1, static_cast<float>(-(0.7 - 0.1)), 3.7f},
+    };
+    for (const Case& c : cases) {
+        resetViewerState();
+        type(c.keys);
+        SCOPED_TRACE(c.keys);
+        EXPECT_EQ(sphereSize, c.radius);
+        EXPECT_EQ(vectorLength, c.overhang);
+        EXPECT_EQ(spacing, c.gap);
+        EXPECT_GE(spacing, 0.0f);
+    }
+}
+
+TEST_F(Controls, EveryCharacterRunsTheOverhangClamp)
+{
+    for (unsigned char c : {' ', 'q', '\x1b', '\x7f', '\r', '\b', '\t'}) {
+        resetViewerState();
+        vectorLength = -5.0f;
+        applyKey(c);
+        EXPECT_EQ(vectorLength, -0.699999988079071f) << int(c);
+        EXPECT_EQ(sphereSize, 0.7);
+        EXPECT_EQ(spacing, 3.7f);
+        EXPECT_EQ(AmountSphere, 5);
+    }
+}
+
+TEST_F(Controls, SpecialKeysTurnTheViewSwitchStyleAndReset)
+{
+    struct Case {
+        int code;
+        float x, y;
+        int flag;
+    };
+    const Case cases[] = {
+        {GLUT_KEY_LEFT, 0, 1, 0},  {GLUT_KEY_RIGHT, 0, -1, 0},  {GLUT_KEY_UP, 1, 0, 0},
+        {GLUT_KEY_DOWN, -1, 0, 0}, {GLUT_KEY_PAGE_UP, 0, 0, 1}, {GLUT_KEY_PAGE_DOWN, 0, 0, 0},
+        {GLUT_KEY_END, 0, 0, 0},   {GLUT_KEY_INSERT, 0, 0, 0},  {GLUT_KEY_F1, 0, 0, 0},
+        {GLUT_KEY_F12, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        resetViewerState();
+        special(c.code, 0, 0);
+        EXPECT_EQ(xRot, c.x) << c.code;
+        EXPECT_EQ(yRot, c.y) << c.code;
+        EXPECT_EQ(functionFlag, c.flag) << c.code;
+    }
+
+    // Never wrapped, and no clamp from special keys.
+    vectorLength = -5.0f;
+    for (int i = 0; i < 400; i++)
+        special(GLUT_KEY_LEFT, 0, 0);
+    EXPECT_EQ(yRot, 400.0f);
+    EXPECT_EQ(vectorLength, -5.0f);
+}
+
+TEST_F(Controls, HomeRestoresEveryDefault)
+{
+    type("2222+++xxxaaaaaaaaaaaaaaaaaaaaaaa");
+    special(GLUT_KEY_UP, 0, 0);
+    special(GLUT_KEY_LEFT, 0, 0);
+    special(GLUT_KEY_PAGE_UP, 0, 0);
+    special(GLUT_KEY_HOME, 0, 0);
+    EXPECT_EQ(AmountSphere, 5);
+    EXPECT_EQ(sphereSize, 0.7);
+    EXPECT_EQ(spacing, 3.7f);
+    EXPECT_EQ(vectorLength, 0.3f);
+    EXPECT_EQ(xRot, 0.0f);
+    EXPECT_EQ(yRot, 0.0f);
+    EXPECT_EQ(functionFlag, 0);
+}
+
+// Long random mixes of every key, listed or not, keep the state in its ranges.
+TEST_F(Controls, RandomKeyStormsKeepTheInvariants)
+{
+    const std::string listed = "1!2\"+=-_aAsSxXzZ";
+    const int specials[] = {GLUT_KEY_LEFT, GLUT_KEY_RIGHT,   GLUT_KEY_UP,
+                            GLUT_KEY_DOWN, GLUT_KEY_PAGE_UP, GLUT_KEY_PAGE_DOWN,
+                            GLUT_KEY_HOME, GLUT_KEY_END,     GLUT_KEY_F5};
+    std::mt19937 rng(20261215);
+    for (int run = 0; run < 20; run++) {
+        resetViewerState();
+        for (int i = 0; i < 5000; i++) {
+            const unsigned pick = rng() % 100;
+            if (pick < 80)
+                applyKey(static_cast<unsigned char>(listed[rng() % listed.size()]));
+            else if (pick < 90)
+                applyKey(static_cast<unsigned char>(rng() % 256));
+            else
+                special(specials[rng() % std::size(specials)], 0, 0);
+
+            ASSERT_TRUE(AmountSphere >= 1 && AmountSphere <= 11 && AmountSphere % 2 == 1)
+                << AmountSphere;
+            ASSERT_GT(sphereSize, 0.0);
+            ASSERT_GE(spacing, 0.0f);
+            ASSERT_GE(vectorLength, static_cast<float>(-sphereSize));
+        }
+    }
+}
+
+} // namespace
