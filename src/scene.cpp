@@ -1,5 +1,6 @@
 #include "scene.h"
 
+#include "credits.h"
 #include "viewer_state.h"
 
 #include <GL/freeglut.h>
@@ -102,6 +103,9 @@ void display()
     glPopMatrix();
 
     glDisable(GL_LIGHTING);
+    stepCreditsColour();
+    glColor3ub(r, g, b);
+    showCredits();
 
     glutSwapBuffers();
 }

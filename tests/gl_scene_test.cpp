@@ -220,11 +220,14 @@ TEST_F(SceneTest, ResizeLoadsTheFrustumForTheWindow)
     resize(640, 480);
 }
 
+// A minimised or collapsed window: frames go on without a GL error, and the next
+// proper size brings the same picture back.
 TEST_F(SceneTest, ZeroHeightDoesNotStopTheNextProperFrame)
 {
     const Image before = frame();
     resize(640, 0);
     display();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     resize(640, 480);
     const Image after = frame();
     EXPECT_EQ(before.rgb, after.rgb);

@@ -84,6 +84,9 @@ TEST(Program, OpensItsWindowShowingTheLatticeAndExitsZeroWhenClosed)
     EXPECT_GT(countHue(img, Hue::Green), 200);
     EXPECT_GT(countHue(img, Hue::Blue), 200);
 
+    // The credits line, red in the first 1000 frames.
+    EXPECT_GT(countColour(img, {255, 0, 0}, {390, 480 - 29, 615, 480 - 13}), 150);
+
     // The spheres keep turning without any input.
     sleepMs(300);
     EXPECT_NE(v.shot().rgb, img.rgb);
@@ -113,17 +116,17 @@ TEST(Program, WithoutADisplayGlutReportsItAndExitsOne)
 }
 
 // Real key events through XTEST. The spheres spin, so pictures are compared by what
-// spin leaves alone: the extent of the lattice and how much grey it covers.
+// spin leaves alone: where the grey spheres reach and how much they cover.
 TEST(Program, KeysChangeThePictureAndHomeRestoresIt)
 {
     Viewer v;
     ASSERT_NE(v.win, 0u);
     sleepMs(300);
     const Image start = v.shot();
-    const Rect box0 = contentBox(start);
+    const Rect box0 = hueBox(start, Hue::Grey);
     const int grey0 = countHue(start, Hue::Grey);
     auto nearStart = [&](const Image& img, const char* what) {
-        const Rect b = contentBox(img);
+        const Rect b = hueBox(img, Hue::Grey);
         EXPECT_NEAR(b.x0, box0.x0, 4) << what;
         EXPECT_NEAR(b.x1, box0.x1, 4) << what;
         EXPECT_NEAR(b.y0, box0.y0, 4) << what;
@@ -132,7 +135,7 @@ TEST(Program, KeysChangeThePictureAndHomeRestoresIt)
     };
 
     v.press(XK_2); // 7 along each edge
-    const Rect bigger = contentBox(v.shot());
+    const Rect bigger = hueBox(v.shot(), Hue::Grey);
     EXPECT_LT(bigger.x0, box0.x0 - 30);
     EXPECT_GT(bigger.x1, box0.x1 + 30);
 
@@ -140,7 +143,7 @@ TEST(Program, KeysChangeThePictureAndHomeRestoresIt)
     nearStart(v.shot(), "after Home");
 
     v.press(XK_exclam, true); // shifted 1: 3 along each edge
-    const Rect smaller = contentBox(v.shot());
+    const Rect smaller = hueBox(v.shot(), Hue::Grey);
     EXPECT_GT(smaller.x0, box0.x0 + 30);
     EXPECT_LT(smaller.x1, box0.x1 - 30);
     v.press(XK_Home);
@@ -151,7 +154,7 @@ TEST(Program, KeysChangeThePictureAndHomeRestoresIt)
     nearStart(v.shot(), "after Page Down");
 
     v.press(XK_x, false, 5); // spacing 4.2
-    EXPECT_GT(contentBox(v.shot()).x1, box0.x1 + 10);
+    EXPECT_GT(hueBox(v.shot(), Hue::Grey).x1, box0.x1 + 10);
     v.press(XK_equal, false, 3); // radius 1.0
     EXPECT_GT(countHue(v.shot(), Hue::Grey), grey0 * 3 / 2);
     // Each arrow key turns the lattice, and its opposite turns it back.
@@ -165,7 +168,7 @@ TEST(Program, KeysChangeThePictureAndHomeRestoresIt)
                   countHue(before, Hue::Grey) / 20);
         EXPECT_NEAR(countHue(after, Hue::Grey), countHue(before, Hue::Grey),
                     countHue(before, Hue::Grey) / 50);
-        EXPECT_EQ(contentBox(after).y0, contentBox(before).y0);
+        EXPECT_EQ(hueBox(after, Hue::Grey).y0, hueBox(before, Hue::Grey).y0);
     }
     v.press(XK_Home);
     nearStart(v.shot(), "after Home");

@@ -37,6 +37,17 @@ int countHue(const Image& img, Hue hue)
     return countHue(img, hue, {0, 0, img.width, img.height});
 }
 
+int countColour(const Image& img, Rgb c, Rect a)
+{
+    int n = 0;
+    for (int y = std::max(a.y0, 0); y < std::min(a.y1, img.height); y++)
+        for (int x = std::max(a.x0, 0); x < std::min(a.x1, img.width); x++) {
+            const Rgb p = img.at(x, y);
+            n += p.r == c.r && p.g == c.g && p.b == c.b;
+        }
+    return n;
+}
+
 double meanColumn(const Image& img, Hue hue, Rect a)
 {
     double sum = 0;
@@ -50,12 +61,12 @@ double meanColumn(const Image& img, Hue hue, Rect a)
     return n ? sum / n : -1.0;
 }
 
-Rect contentBox(const Image& img)
+Rect hueBox(const Image& img, Hue hue)
 {
     Rect box{img.width, img.height, 0, 0};
     for (int y = 0; y < img.height; y++)
         for (int x = 0; x < img.width; x++)
-            if (classify(img.at(x, y)) != Hue::White) {
+            if (classify(img.at(x, y)) == hue) {
                 box.x0 = std::min(box.x0, x);
                 box.y0 = std::min(box.y0, y);
                 box.x1 = std::max(box.x1, x + 1);

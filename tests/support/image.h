@@ -32,11 +32,12 @@ struct Rect {
 
 int countHue(const Image& img, Hue hue, Rect area);
 int countHue(const Image& img, Hue hue);
+int countColour(const Image& img, Rgb colour, Rect area);
 // Mean column of the pixels of one hue in an area; -1 when there are none.
 double meanColumn(const Image& img, Hue hue, Rect area);
 
-// Smallest rectangle holding every pixel that is not background white.
-Rect contentBox(const Image& img);
+// Smallest rectangle holding every pixel of one hue.
+Rect hueBox(const Image& img, Hue hue);
 
 // Neighbouring pixels in a row whose green differs by more than 40: few where shading
 // is smooth, many across a wire mesh.

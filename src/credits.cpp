@@ -1,0 +1,59 @@
+#include "credits.h"
+
+#include <GL/freeglut.h>
+#include <cstdio>
+
+unsigned char r = 255;
+unsigned char g = 0;
+unsigned char b = 0;
+int count = 0;
+
+void stepCreditsColour()
+{
+    if (count <= 999) {
+        count++;
+        return;
+    }
+    // Red, yellow, green, blue, magenta and back to red, 255 steps a leg.
+    if (r == 255 && g != 255 && b == 0)
+        g++;
+    else if (g == 255 && r != 0)
+        r--;
+    else if (r == 0 && g != 0) {
+        g--;
+        b++;
+    } else if (b == 255 && r != 255)
+        r++;
+    else if (r == 255 && b != 0)
+        b--;
+}
+
+void showCredits()
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "Created by Vantrel Oskaby");
+
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int w = viewport[2];
+    const int h = viewport[3];
+    // A window with no area shows nothing, and glOrtho would reject its extent.
+    if (w <= 0 || h <= 0)
+        return;
+
+    // One unit per pixel, origin at the lower left corner.
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+
+    // 250 pixels in from the right edge, baseline just above the font's height.
+    glRasterPos2i(w - 250, glutBitmapHeight(GLUT_BITMAP_9_BY_15) + 1);
+    glutBitmapString(GLUT_BITMAP_9_BY_15, reinterpret_cast<const unsigned char*>(text));
+
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}

@@ -1,0 +1,12 @@
+// The credits line over the scene, and the colour it cycles through.
+#pragma once
+
+// Current credits colour; red until the frame counter is full, then cycling.
+extern unsigned char r, g, b;
+extern int count; // frames counted before the colour starts to change; stops at 1000
+
+// One frame's step of the colour cycle.
+void stepCreditsColour();
+
+// Draws the line in the current colour near the lower right corner.
+void showCredits();
