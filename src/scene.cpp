@@ -1,6 +1,8 @@
 #include "scene.h"
 
 #include "credits.h"
+#include "culling.h"
+#include "shell.h"
 #include "viewer_state.h"
 
 #include <GL/freeglut.h>
@@ -22,21 +24,11 @@ void setElapsedClock(ElapsedClock clock)
 // takes the same front-face rule as the arrows.
 static const GLenum sphereFrontFace = GL_CCW;
 
-void DrawSingleSphere(float x, float y, float z)
+// Everything a marker draws inside its spun frame: the same for every marker.
+static void drawMarkerBody()
 {
     const double S = sphereSize;
     const double L = sphereSize + vectorLength; // shaft length
-    const double spin = (elapsedClock() / 1000.0) * 90.0;
-
-    glPushMatrix();
-    glTranslatef(spacing * x, spacing * y, spacing * z);
-    glColor3f(0.7f, 0.7f, 0.7f);
-    glPushMatrix();
-    glPushMatrix();
-    // Local z now points down the vertical, so the spin below turns about it;
-    // each layer is ahead of the one below by an even share of a full turn.
-    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    glRotated(y * 360.0f / AmountSphere + spin, 0.0, 0.0, 1.0);
 
     glFrontFace(sphereFrontFace);
     if (functionFlag == 1)
@@ -78,6 +70,60 @@ void DrawSingleSphere(float x, float y, float z)
     glRotatef(180.0f, 1.0f, 0.0f, 0.0f);
     glutSolidCone(S / 6, S / 4, 10, 1);
     glPopMatrix();
+}
+
+static ScenePath scenePath = ScenePath::Cached;
+
+void setScenePath(ScenePath path)
+{
+    scenePath = path;
+}
+
+// The marker body as a display list, so freeglut builds its shapes once rather than
+// for every marker of every frame. Rebuilt when what it depends on changes.
+static GLuint markerList = 0;
+static struct {
+    double sphereSize;
+    float vectorLength;
+    int functionFlag, slices, stacks;
+} markerListFor;
+
+static void callMarkerBody()
+{
+    if (scenePath == ScenePath::Plain) {
+        drawMarkerBody();
+        return;
+    }
+    if (!markerList || markerListFor.sphereSize != sphereSize ||
+        markerListFor.vectorLength != vectorLength || markerListFor.functionFlag != functionFlag ||
+        markerListFor.slices != slices || markerListFor.stacks != stacks) {
+        if (!markerList)
+            markerList = glGenLists(1);
+        glNewList(markerList, GL_COMPILE);
+        drawMarkerBody();
+        glEndList();
+        markerListFor = {sphereSize, vectorLength, functionFlag, slices, stacks};
+    }
+    glCallList(markerList);
+}
+
+void DrawSingleSphere(float x, float y, float z)
+{
+    const double spin = (elapsedClock() / 1000.0) * 90.0;
+    if (scenePath == ScenePath::Cached && !markerMayShow(x, y, z))
+        return;
+
+    glPushMatrix();
+    glTranslatef(spacing * x, spacing * y, spacing * z);
+    glColor3f(0.7f, 0.7f, 0.7f);
+    glPushMatrix();
+    glPushMatrix();
+    // Local z now points down the vertical, so the spin below turns about it;
+    // each layer is ahead of the one below by an even share of a full turn.
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    glRotated(y * 360.0f / AmountSphere + spin, 0.0, 0.0, 1.0);
+
+    callMarkerBody();
 
     glPopMatrix();
     glPopMatrix();
@@ -93,6 +139,7 @@ void display()
     glTranslatef(0.0f, 0.0f, -30.0f);
     glRotatef(xRot, 1.0f, 0.0f, 0.0f);
     glRotatef(yRot, 0.0f, 1.0f, 0.0f);
+    cullingBegin(currentFrustum(), xRot, yRot, spacing, markerBound(sphereSize, vectorLength));
     const int lo = (1 - AmountSphere) / 2;
     const int hi = (AmountSphere + 1) / 2;
     for (int i = lo; i < hi; i++)

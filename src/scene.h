@@ -8,3 +8,9 @@ void DrawSingleSphere(float x, float y, float z);
 // unless a test pins it.
 using ElapsedClock = int (*)();
 void setElapsedClock(ElapsedClock clock);
+
+// How frames are drawn. Cached keeps the marker geometry in a display list and
+// skips markers outside the view; Plain draws every shape of every marker with
+// GLUT, and exists to check and measure the cached path against.
+enum class ScenePath { Cached, Plain };
+void setScenePath(ScenePath path);
