@@ -132,6 +132,8 @@ void DrawSingleSphere(float x, float y, float z)
 
 void display()
 {
+    if (windowTooLarge())
+        return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_LIGHTING);
 

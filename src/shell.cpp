@@ -4,6 +4,7 @@
 #include "scene.h"
 
 #include <GL/freeglut.h>
+#include <algorithm>
 
 static const GLfloat light_ambient[] = {0.0f, 0.0f, 0.0f, 1.0f};
 static const GLfloat light_diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -18,6 +19,7 @@ static const GLfloat high_shininess[] = {100.0f};
 // Far clipping distance; nothing changes it.
 static float qfar = 100.0f;
 static Frustum lastFrustum = frustumFor(640, 480);
+static bool tooLarge = false; // the window outgrew what GL can draw into
 
 Frustum frustumFor(int width, int height)
 {
@@ -34,8 +36,24 @@ const Frustum& currentFrustum()
     return lastFrustum;
 }
 
+bool windowTooLarge()
+{
+    return tooLarge;
+}
+
 void resize(int width, int height)
 {
+    // Mesa's software renderer crashes on a drawable far beyond the largest viewport
+    // (a -geometry of 65535x65535, say), and nothing past that size can be drawn
+    // anyway: ask for the largest size instead, and draw nothing until it comes.
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    tooLarge = width > largest[0] || height > largest[1];
+    if (tooLarge) {
+        glutReshapeWindow(std::min(width, largest[0]), std::min(height, largest[1]));
+        return;
+    }
+
     lastFrustum = frustumFor(width, height);
     const Frustum& f = lastFrustum;
 
@@ -75,12 +93,24 @@ void initRendering()
     glMaterialfv(GL_FRONT, GL_SHININESS, high_shininess);
 }
 
+// Mesa's software renderer crashes on its first frame in a window of 65535x65535,
+// which -geometry can ask for; no GL draws past 16384 pixels a side in any case.
+static void limitInitialWindowSize()
+{
+    const int largest = 16384;
+    const int width = glutGet(GLUT_INIT_WINDOW_WIDTH);
+    const int height = glutGet(GLUT_INIT_WINDOW_HEIGHT);
+    if (width > largest || height > largest)
+        glutInitWindowSize(std::min(width, largest), std::min(height, largest));
+}
+
 void createViewerWindow(int* argc, char** argv)
 {
     // Set before glutInit so that a -geometry option can still override them.
     glutInitWindowSize(640, 480);
     glutInitWindowPosition(40, 40);
     glutInit(argc, argv);
+    limitInitialWindowSize();
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Quarnelle");
 

@@ -8,6 +8,10 @@ void createViewerWindow(int* argc, char** argv);
 void initRendering();
 
 void resize(int width, int height);
+
+// True while the window is larger than GL can draw into; resize has asked for a
+// smaller one, and frames are skipped until it arrives.
+bool windowTooLarge();
 void idle();
 
 struct Frustum {

@@ -11,8 +11,9 @@ Hue classify(Rgb c)
         return Hue::White;
     const int hi = std::max({c.r, c.g, c.b});
     const int lo = std::min({c.r, c.g, c.b});
+    // The darkest lit grey is the ambient term, well above black.
     if (hi - lo <= 12)
-        return Hue::Grey;
+        return hi >= 20 ? Hue::Grey : Hue::Other;
     // Lit arrows run from dark to bright in their own colour; highlights wash out.
     if (c.r > 2 * std::max(c.g, c.b) && c.r > 60)
         return Hue::Red;

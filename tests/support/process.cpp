@@ -10,7 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
-Launched launch(const std::string& program, const std::vector<std::string>& args, bool withDisplay)
+Launched launch(const std::string& program, const std::vector<std::string>& args,
+                const std::vector<std::string>& env)
 {
     Launched l;
     char path[] = "/tmp/quarnelle-stderr-XXXXXX";
@@ -29,8 +30,13 @@ Launched launch(const std::string& program, const std::vector<std::string>& args
         const int devnull = open("/dev/null", O_RDWR);
         dup2(devnull, STDIN_FILENO);
         dup2(devnull, STDOUT_FILENO);
-        if (!withDisplay)
-            unsetenv("DISPLAY");
+        for (const std::string& e : env) {
+            const std::size_t eq = e.find('=');
+            if (eq == std::string::npos)
+                unsetenv(e.c_str());
+            else
+                setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
+        }
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -38,13 +44,15 @@ Launched launch(const std::string& program, const std::vector<std::string>& args
     return l;
 }
 
-int waitForExit(pid_t pid, int timeoutMs)
+int waitForExit(pid_t pid, int timeoutMs, bool kill)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
+        if (std::chrono::steady_clock::now() >= deadline) {
+            if (!kill)
+                return -1;
+            ::kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             return -1;
         }

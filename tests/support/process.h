@@ -10,13 +10,13 @@ struct Launched {
     std::string stderrPath; // where its standard error goes
 };
 
-// Starts the program with the given arguments. With withDisplay false, DISPLAY is
-// taken out of its environment.
+// Starts the program with the given arguments. Each entry of env either sets a
+// variable ("NAME=value") or takes it out of the environment ("NAME").
 Launched launch(const std::string& program, const std::vector<std::string>& args,
-                bool withDisplay = true);
+                const std::vector<std::string>& env = {});
 
-// Exit status, or 128 + signal number; -1 if it is still running after timeoutMs
-// (it is then killed).
-int waitForExit(pid_t pid, int timeoutMs = 10000);
+// Exit status, or 128 + signal number; -1 if it is still running after timeoutMs,
+// and then it is killed unless kill is false.
+int waitForExit(pid_t pid, int timeoutMs = 10000, bool kill = true);
 
 std::string readFile(const std::string& path);

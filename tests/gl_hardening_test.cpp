@@ -1,0 +1,163 @@
+// The frame and the key handlers under degenerate sizes, real key storms and long runs.
+// gtest first: Xlib's None and Bool macros would break its headers.
+#include <gtest/gtest.h>
+
+#include "controls.h"
+#include "credits.h"
+#include "scene.h"
+#include "shell.h"
+#include "viewer_state.h"
+#include "support/gl_window.h"
+#include "support/xclient.h"
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <array>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void type(const std::string& keys)
+{
+    for (char c : keys)
+        applyKey(static_cast<unsigned char>(c));
+}
+
+struct Degenerate {
+    const char* name;
+    void (*setup)();
+};
+
+const Degenerate degenerate[] = {
+    {"smallest radius", [] { type(std::string(7, '-')); }},
+    {"no spacing", [] { type(std::string(37, 'z')); }},
+    {"overhang at its bound", [] { type(std::string(25, 'a')); }},
+    {"smallest radius under the bound", [] { type(std::string(25, 'a') + std::string(7, '-')); }},
+    {"shaft a hair below zero", [] { type("-" + std::string(25, 'a')); }},
+    {"very long arrows", [] { vectorLength = 1000.0f; }},
+    {"very large radius", [] { type(std::string(300, '+')); }},
+    {"largest lattice, no spacing, wire",
+     [] {
+         type("222" + std::string(37, 'z'));
+         special(GLUT_KEY_PAGE_UP, 0, 0);
+     }},
+};
+
+class Hardening : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        openTestWindow(640, 480);
+        resetViewerState();
+    }
+    void TearDown() override
+    {
+        resetViewerState();
+        openTestWindow(640, 480);
+    }
+};
+
+TEST_F(Hardening, DegenerateSizesDrawWithoutGLErrors)
+{
+    for (const Degenerate& d : degenerate) {
+        resetViewerState();
+        d.setup();
+        display();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << d.name;
+        EXPECT_EQ(readFront().width, 640) << d.name;
+    }
+    resetViewerState();
+    // Tiny and degenerate windows, then a proper one again.
+    for (auto [w, h] : {std::pair{1, 1}, {1, 400}, {400, 1}, {0, 0}, {640, 0}, {0, 480}}) {
+        resize(w, h);
+        display();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << w << "x" << h;
+    }
+    resize(640, 480);
+    display();
+    EXPECT_GT(countHue(readFront(), Hue::Grey), 20000);
+}
+
+// Real key events from the X server through freeglut into key and special; the
+// state stays in range after every batch the event loop hands over.
+TEST_F(Hardening, RealKeyStormKeepsTheStateInRange)
+{
+    Display* dpy = glXGetCurrentDisplay();
+    const Window win = glXGetCurrentDrawable();
+    XSetInputFocus(dpy, win, RevertToPointerRoot, CurrentTime);
+    XSync(dpy, False);
+    glutKeyboardFunc(key);
+    glutSpecialFunc(special);
+
+    // The events arrive: three "2" and then Home.
+    for (int i = 0; i < 3; i++)
+        pressKey(dpy, XK_2);
+    pumpEvents();
+    EXPECT_EQ(AmountSphere, 11);
+    pressKey(dpy, XK_Home);
+    pumpEvents();
+    EXPECT_EQ(AmountSphere, 5);
+
+    const KeySym keys[] = {XK_1,    XK_2,   XK_equal,  XK_minus, XK_a,     XK_s,
+                           XK_x,    XK_z,   XK_Left,   XK_Up,    XK_Prior, XK_Next,
+                           XK_Home, XK_End, XK_Escape, XK_space};
+    std::mt19937 rng(99);
+    int lowest = AmountSphere, highest = AmountSphere;
+    for (int i = 0; i < 5000; i++) {
+        pressKey(dpy, keys[rng() % std::size(keys)], rng() % 2 == 0);
+        if (i % 50 == 49) {
+            for (int j = 0; j < 3; j++)
+                glutMainLoopEvent();
+            lowest = std::min(lowest, AmountSphere);
+            highest = std::max(highest, AmountSphere);
+            ASSERT_TRUE(AmountSphere >= 1 && AmountSphere <= 11 && AmountSphere % 2 == 1);
+            ASSERT_GT(sphereSize, 0.0);
+            ASSERT_GE(spacing, 0.0f);
+            ASSERT_GE(vectorLength, static_cast<float>(-sphereSize));
+        }
+    }
+    EXPECT_EQ(lowest, 1);
+    EXPECT_GE(highest, 9);
+
+    glutKeyboardFunc(nullptr);
+    glutSpecialFunc(nullptr);
+    pumpEvents();
+}
+
+long residentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Thousands of frames on the real clock: memory stays flat, the credits keep
+// cycling and the spheres keep turning.
+TEST_F(Hardening, LongRunStaysFlatAndKeepsMoving)
+{
+    AmountSphere = 3;
+    r = 255;
+    g = b = 0;
+    count = 0;
+    for (int i = 0; i < 300; i++)
+        display();
+    const long settled = residentKiB();
+    const Image early = readFront();
+    for (int i = 300; i < 3000; i++)
+        display();
+    const long grown = residentKiB() - settled;
+#if defined(__SANITIZE_ADDRESS__)
+    (void)grown; // the sanitizer's quarantine holds on to freed memory on purpose
+#else
+    EXPECT_LT(grown, 1024) << "KiB";
+#endif
+    // Frame 3000: 2000 steps into the cycle, 215 into the green-to-blue leg.
+    EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0, 40, 215}));
+    EXPECT_NE(readFront().rgb, early.rgb) << "the spin stopped";
+}
+
+} // namespace

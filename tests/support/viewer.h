@@ -1,0 +1,47 @@
+// The built viewer, running on the test display, as the program tests drive it.
+#pragma once
+
+#include "support/process.h"
+#include "support/xclient.h"
+
+#include <string>
+#include <vector>
+
+extern const std::string viewerProgram;
+
+void sleepMs(int ms);
+
+// One running viewer, closed the way a window manager would close it.
+class Viewer {
+public:
+    explicit Viewer(const std::vector<std::string>& args = {});
+    ~Viewer();
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
+
+    // Sends WM_DELETE_WINDOW and returns the exit status.
+    int close();
+    bool running();
+    // Presses a key, as often as asked.
+    void press(KeySym sym, bool shift = false, int times = 1);
+    Image shot();
+    // Screenshots until one satisfies the predicate or the time is up; returns the
+    // last one. Frames take their time on a software renderer, more so under the
+    // sanitizers, so tests wait for a picture instead of sleeping a fixed time.
+    template <typename Pred> Image waitFor(Pred ok, int timeoutMs = 20000)
+    {
+        Image img = shot();
+        for (int waited = 0; !ok(img) && waited < timeoutMs; waited += 100) {
+            sleepMs(100);
+            img = shot();
+        }
+        return img;
+    }
+
+    Display* dpy;
+    Launched proc;
+    Window win = 0;
+
+private:
+    bool ended = false;
+};
