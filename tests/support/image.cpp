@@ -108,3 +108,22 @@ bool writePng(const Image& img, const std::string& path)
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
 }
+
+Image readPng(const std::string& path)
+{
+    Image img;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return img;
+    png.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return img;
+    }
+    img.width = static_cast<int>(png.width);
+    img.height = static_cast<int>(png.height);
+    img.rgb = std::move(pixels);
+    return img;
+}

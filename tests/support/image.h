@@ -44,3 +44,5 @@ Rect hueBox(const Image& img, Hue hue);
 int sharpSteps(const Image& img);
 
 bool writePng(const Image& img, const std::string& path);
+// An 8-bit RGB PNG as written above; an empty image if it cannot be read.
+Image readPng(const std::string& path);

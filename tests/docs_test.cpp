@@ -1,0 +1,142 @@
+// The README's key table and the man page's KEYS section against the keys that
+// really change something, so neither can drift from the program.
+#include "controls.h"
+#include "viewer_state.h"
+
+#include <GL/freeglut.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string readSource(const std::string& path)
+{
+    std::ifstream in(std::string(QUARNELLE_SOURCE_DIR) + "/" + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// How the docs name the special keys.
+const std::pair<const char*, int> specialNames[] = {
+    {"Left", GLUT_KEY_LEFT}, {"Right", GLUT_KEY_RIGHT},     {"Up", GLUT_KEY_UP},
+    {"Down", GLUT_KEY_DOWN}, {"Page Up", GLUT_KEY_PAGE_UP}, {"Page Down", GLUT_KEY_PAGE_DOWN},
+    {"Home", GLUT_KEY_HOME},
+};
+
+struct State {
+    int amount, flag;
+    double radius;
+    float gap, overhang, x, y;
+    bool operator==(const State& o) const
+    {
+        return amount == o.amount && flag == o.flag && radius == o.radius && gap == o.gap &&
+               overhang == o.overhang && x == o.x && y == o.y;
+    }
+};
+
+State current()
+{
+    return {AmountSphere, functionFlag, sphereSize, spacing, vectorLength, xRot, yRot};
+}
+
+// Two states away from the defaults, between them leaving room for every key to act.
+void startFrom(int which)
+{
+    resetViewerState();
+    AmountSphere = 7;
+    sphereSize = 1.5;
+    spacing = 2.0f;
+    vectorLength = 0.0f;
+    xRot = 3.0f;
+    functionFlag = which;
+}
+
+// Names of the keys that change the viewer state, as the docs write them.
+std::set<std::string> keysThatAct()
+{
+    std::set<std::string> names;
+    for (int which = 0; which < 2; which++) {
+        for (int c = 1; c < 256; c++) {
+            startFrom(which);
+            const State before = current();
+            applyKey(static_cast<unsigned char>(c));
+            if (!(current() == before))
+                names.insert(std::string(1, static_cast<char>(c)));
+        }
+        for (const auto& [name, code] : specialNames) {
+            startFrom(which);
+            const State before = current();
+            special(code, 0, 0);
+            if (!(current() == before))
+                names.insert(name);
+        }
+    }
+    resetViewerState();
+    return names;
+}
+
+std::set<std::string> readmeKeys()
+{
+    const std::string text = readSource("README.md");
+    const std::size_t start = text.find("## Keys");
+    const std::size_t end = text.find("\n## ", start + 1);
+    std::set<std::string> names;
+    std::istringstream table(text.substr(start, end - start));
+    const std::regex code("`([^`]+)`");
+    for (std::string line; std::getline(table, line);) {
+        if (line.rfind("| `", 0) != 0)
+            continue;
+        const std::string first = line.substr(0, line.find('|', 1));
+        for (std::sregex_iterator m(first.begin(), first.end(), code), e; m != e; ++m)
+            names.insert((*m)[1]);
+    }
+    return names;
+}
+
+std::set<std::string> manKeys()
+{
+    const std::string text = readSource("docs/quarnelle.1");
+    const std::size_t start = text.find(".SH KEYS");
+    const std::size_t end = text.find("\n.SH ", start + 1);
+    std::set<std::string> names;
+    std::istringstream section(text.substr(start, end - start));
+    const std::regex bold(R"(\\fB(.+?)\\fR)");
+    bool tagLine = false;
+    for (std::string line; std::getline(section, line);) {
+        if (tagLine)
+            for (std::sregex_iterator m(line.begin(), line.end(), bold), e; m != e; ++m)
+                names.insert(std::regex_replace((*m)[1].str(), std::regex(R"(\\-)"), "-"));
+        tagLine = line == ".TP";
+    }
+    return names;
+}
+
+TEST(Docs, ReadmeKeyTableListsExactlyTheKeysThatAct)
+{
+    const std::set<std::string> acting = keysThatAct();
+    ASSERT_EQ(acting.size(), 23u); // 16 characters and 7 special keys
+    EXPECT_EQ(readmeKeys(), acting);
+}
+
+TEST(Docs, ManPageKeysListExactlyTheKeysThatAct)
+{
+    EXPECT_EQ(manKeys(), keysThatAct());
+}
+
+TEST(Docs, ManPageAndReadmeNameTheSameGlutOptions)
+{
+    const std::string readme = readSource("README.md");
+    const std::string man = readSource("docs/quarnelle.1");
+    for (const char* option :
+         {"display", "geometry", "iconic", "direct", "indirect", "gldebug", "sync"}) {
+        EXPECT_NE(readme.find(std::string("`-") + option), std::string::npos) << option;
+        EXPECT_NE(man.find(std::string("\\-") + option), std::string::npos) << option;
+    }
+}
+
+} // namespace

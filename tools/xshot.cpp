@@ -1,0 +1,46 @@
+// Waits for a window with the given title to show a settled picture, writes it as
+// a PNG and closes the window as a window manager would.
+// usage: xshot TITLE OUT.png
+// gtest-free, but shares the tests' X and image helpers.
+#include "support/image.h"
+#include "support/xclient.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s TITLE OUT.png\n", argv[0]);
+        return 2;
+    }
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+        std::fprintf(stderr, "xshot: no X display\n");
+        return 1;
+    }
+    const Window win = waitForWindow(dpy, argv[1], 30000);
+    if (!win) {
+        std::fprintf(stderr, "xshot: no window titled %s\n", argv[1]);
+        return 1;
+    }
+    // Settled: two grabs a moment apart that agree, after the first frame.
+    Image last;
+    for (int tries = 0; tries < 100; tries++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const Geometry g = windowGeometry(dpy, win);
+        Image now = grabWindow(dpy, win, g.width, g.height);
+        if (now.rgb == last.rgb && countHue(now, Hue::White) < now.width * now.height)
+            break;
+        last = std::move(now);
+    }
+    const bool written = writePng(last, argv[2]);
+    sendDeleteWindow(dpy, win);
+    XCloseDisplay(dpy);
+    if (!written) {
+        std::fprintf(stderr, "xshot: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
