@@ -6,7 +6,6 @@
 #include <GL/freeglut.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -80,6 +79,22 @@ std::set<std::string> keysThatAct()
     return names;
 }
 
+// Every piece of text between open and close in line.
+std::set<std::string> between(const std::string& line, const std::string& open,
+                              const std::string& close)
+{
+    std::set<std::string> found;
+    for (std::size_t at = line.find(open); at != std::string::npos; at = line.find(open, at)) {
+        const std::size_t from = at + open.size();
+        const std::size_t to = line.find(close, from);
+        if (to == std::string::npos)
+            break;
+        found.insert(line.substr(from, to - from));
+        at = to + close.size();
+    }
+    return found;
+}
+
 std::set<std::string> readmeKeys()
 {
     const std::string text = readSource("README.md");
@@ -87,13 +102,11 @@ std::set<std::string> readmeKeys()
     const std::size_t end = text.find("\n## ", start + 1);
     std::set<std::string> names;
     std::istringstream table(text.substr(start, end - start));
-    const std::regex code("`([^`]+)`");
     for (std::string line; std::getline(table, line);) {
         if (line.rfind("| `", 0) != 0)
             continue;
-        const std::string first = line.substr(0, line.find('|', 1));
-        for (std::sregex_iterator m(first.begin(), first.end(), code), e; m != e; ++m)
-            names.insert((*m)[1]);
+        for (const std::string& name : between(line.substr(0, line.find('|', 1)), "`", "`"))
+            names.insert(name);
     }
     return names;
 }
@@ -105,12 +118,11 @@ std::set<std::string> manKeys()
     const std::size_t end = text.find("\n.SH ", start + 1);
     std::set<std::string> names;
     std::istringstream section(text.substr(start, end - start));
-    const std::regex bold(R"(\\fB(.+?)\\fR)");
     bool tagLine = false;
     for (std::string line; std::getline(section, line);) {
         if (tagLine)
-            for (std::sregex_iterator m(line.begin(), line.end(), bold), e; m != e; ++m)
-                names.insert(std::regex_replace((*m)[1].str(), std::regex(R"(\\-)"), "-"));
+            for (std::string name : between(line, "\\fB", "\\fR"))
+                names.insert(name == "\\-" ? "-" : name);
         tagLine = line == ".TP";
     }
     return names;
