@@ -12,6 +12,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <random>
@@ -93,12 +94,16 @@ TEST_F(Hardening, RealKeyStormKeepsTheStateInRange)
     glutSpecialFunc(special);
 
     // The events arrive: three "2" and then Home.
+    auto pumpUntil = [](auto done) {
+        for (int i = 0; i < 200 && !done(); i++)
+            pumpEvents();
+    };
     for (int i = 0; i < 3; i++)
         pressKey(dpy, XK_2);
-    pumpEvents();
+    pumpUntil([] { return AmountSphere == 11; });
     EXPECT_EQ(AmountSphere, 11);
     pressKey(dpy, XK_Home);
-    pumpEvents();
+    pumpUntil([] { return AmountSphere == 5; });
     EXPECT_EQ(AmountSphere, 5);
 
     const KeySym keys[] = {XK_1,    XK_2,   XK_equal,  XK_minus, XK_a,     XK_s,
@@ -157,7 +162,11 @@ TEST_F(Hardening, LongRunStaysFlatAndKeepsMoving)
 #endif
     // Frame 3000: 2000 steps into the cycle, 215 into the green-to-blue leg.
     EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0, 40, 215}));
-    EXPECT_NE(readFront().rgb, early.rgb) << "the spin stopped";
+    // Above the credits line, only the spin can change the picture.
+    const Image late = readFront();
+    const std::size_t lattice = static_cast<std::size_t>(late.width) * 400 * 3;
+    EXPECT_FALSE(std::equal(late.rgb.begin(), late.rgb.begin() + lattice, early.rgb.begin()))
+        << "the spin stopped";
 }
 
 } // namespace
