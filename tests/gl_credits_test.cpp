@@ -78,23 +78,11 @@ TEST_F(CreditsTest, OverlayLeavesMatricesAndModeAsFound)
     openTestWindow(640, 480);
     glMatrixMode(GL_MODELVIEW);
     glTranslatef(1.0f, 2.0f, 3.0f);
-    GLdouble modelview[16], projection[16], after[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    const int mvDepth = stackDepth(GL_MODELVIEW_STACK_DEPTH);
-    const int prDepth = stackDepth(GL_PROJECTION_STACK_DEPTH);
+    const MatrixState before = matrixState();
 
     showCredits();
 
-    EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), mvDepth);
-    EXPECT_EQ(stackDepth(GL_PROJECTION_STACK_DEPTH), prDepth);
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_MODELVIEW);
-    glGetDoublev(GL_MODELVIEW_MATRIX, after);
-    EXPECT_TRUE(std::equal(after, after + 16, modelview));
-    glGetDoublev(GL_PROJECTION_MATRIX, after);
-    EXPECT_TRUE(std::equal(after, after + 16, projection));
+    EXPECT_TRUE(matrixState() == before);
     glLoadIdentity();
 }
 

@@ -189,15 +189,11 @@ TEST_F(SceneTest, WireSpheresLetTheBackgroundThrough)
 
 TEST_F(SceneTest, FrameLeavesMatrixStacksAsFound)
 {
-    const int modelview = stackDepth(GL_MODELVIEW_STACK_DEPTH);
-    const int projection = stackDepth(GL_PROJECTION_STACK_DEPTH);
+    const MatrixState before = matrixState();
+    ASSERT_EQ(before.mode, GL_MODELVIEW);
     AmountSphere = 3;
     frame();
-    EXPECT_EQ(stackDepth(GL_MODELVIEW_STACK_DEPTH), modelview);
-    EXPECT_EQ(stackDepth(GL_PROJECTION_STACK_DEPTH), projection);
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_MODELVIEW);
+    EXPECT_TRUE(matrixState() == before);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

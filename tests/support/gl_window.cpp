@@ -91,9 +91,13 @@ double windowDepth(double zEye)
     return (clipZ / -zEye + 1.0) / 2.0;
 }
 
-int stackDepth(unsigned pname)
+MatrixState matrixState()
 {
-    GLint depth = -1;
-    glGetIntegerv(pname, &depth);
-    return depth;
+    MatrixState m{};
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &m.modelviewDepth);
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &m.projectionDepth);
+    glGetIntegerv(GL_MATRIX_MODE, &m.mode);
+    glGetDoublev(GL_MODELVIEW_MATRIX, m.modelview.data());
+    glGetDoublev(GL_PROJECTION_MATRIX, m.projection.data());
+    return m;
 }

@@ -4,6 +4,8 @@
 
 #include "image.h"
 
+#include <array>
+
 // Creates the window once per process (on the first call), then makes sure it has
 // the given client size and that resize has run for it.
 void openTestWindow(int width = 640, int height = 480);
@@ -21,4 +23,15 @@ float readDepth(int x, int y);
 // Window depth of a point at eye-space z under the perspective frustum near 2, far 100.
 double windowDepth(double zEye);
 
-int stackDepth(unsigned pname);
+// Both matrix stacks as GL holds them: their depths, the matrices on top, and which
+// one is current. Drawing code must leave all of it as it found it.
+struct MatrixState {
+    int modelviewDepth, projectionDepth, mode;
+    std::array<double, 16> modelview, projection;
+    bool operator==(const MatrixState& o) const
+    {
+        return modelviewDepth == o.modelviewDepth && projectionDepth == o.projectionDepth &&
+               mode == o.mode && modelview == o.modelview && projection == o.projection;
+    }
+};
+MatrixState matrixState();
