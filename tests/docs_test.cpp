@@ -55,27 +55,30 @@ void startFrom(int which)
     functionFlag = which;
 }
 
+// Whether a key press changes the viewer state from either starting state.
+template <typename Press> bool acts(Press press)
+{
+    bool changed = false;
+    for (int which = 0; which < 2 && !changed; which++) {
+        startFrom(which);
+        const State before = current();
+        press();
+        changed = !(current() == before);
+    }
+    resetViewerState();
+    return changed;
+}
+
 // Names of the keys that change the viewer state, as the docs write them.
 std::set<std::string> keysThatAct()
 {
     std::set<std::string> names;
-    for (int which = 0; which < 2; which++) {
-        for (int c = 1; c < 256; c++) {
-            startFrom(which);
-            const State before = current();
-            applyKey(static_cast<unsigned char>(c));
-            if (!(current() == before))
-                names.insert(std::string(1, static_cast<char>(c)));
-        }
-        for (const auto& [name, code] : specialNames) {
-            startFrom(which);
-            const State before = current();
-            special(code, 0, 0);
-            if (!(current() == before))
-                names.insert(name);
-        }
-    }
-    resetViewerState();
+    for (int c = 1; c < 256; c++)
+        if (acts([c] { applyKey(static_cast<unsigned char>(c)); }))
+            names.insert(std::string(1, static_cast<char>(c)));
+    for (const auto& [name, code] : specialNames)
+        if (acts([code = code] { special(code, 0, 0); }))
+            names.insert(name);
     return names;
 }
 
@@ -95,13 +98,19 @@ std::set<std::string> between(const std::string& line, const std::string& open,
     return found;
 }
 
+// The lines of a document from the heading to the next one of its kind.
+std::istringstream section(const std::string& path, const std::string& heading,
+                           const std::string& nextHeading)
+{
+    const std::string text = readSource(path);
+    const std::size_t start = text.find(heading);
+    return std::istringstream(text.substr(start, text.find(nextHeading, start + 1) - start));
+}
+
 std::set<std::string> readmeKeys()
 {
-    const std::string text = readSource("README.md");
-    const std::size_t start = text.find("## Keys");
-    const std::size_t end = text.find("\n## ", start + 1);
     std::set<std::string> names;
-    std::istringstream table(text.substr(start, end - start));
+    std::istringstream table = section("README.md", "## Keys", "\n## ");
     for (std::string line; std::getline(table, line);) {
         if (line.rfind("| `", 0) != 0)
             continue;
@@ -113,13 +122,10 @@ std::set<std::string> readmeKeys()
 
 std::set<std::string> manKeys()
 {
-    const std::string text = readSource("docs/quarnelle.1");
-    const std::size_t start = text.find(".SH KEYS");
-    const std::size_t end = text.find("\n.SH ", start + 1);
     std::set<std::string> names;
-    std::istringstream section(text.substr(start, end - start));
+    std::istringstream keys = section("docs/quarnelle.1", ".SH KEYS", "\n.SH ");
     bool tagLine = false;
-    for (std::string line; std::getline(section, line);) {
+    for (std::string line; std::getline(keys, line);) {
         if (tagLine)
             for (std::string name : between(line, "\\fB", "\\fR"))
                 names.insert(name == "\\-" ? "-" : name);
