@@ -2,15 +2,13 @@
 
 #include <cmath>
 
-// The frame's camera as a rotation plus the fixed 30 units back, and the frustum's
-// side planes as inward unit normals through the eye.
+// The six planes of the clip volume in the modelview's space, each with an inward
+// normal of unit length, and the modelview itself for a marker's distance from the eye.
 static struct {
     bool enabled;
-    double rot[3][3];
-    float spacing;
+    double planes[6][4];
+    double modelview[3][4];
     double bound;
-    double sides[4][3];
-    double zNear, zFar;
 } view;
 
 double markerBound(double radius, double overhang)
@@ -21,55 +19,63 @@ double markerBound(double radius, double overhang)
     return std::fmax(std::fabs(radius), arrows);
 }
 
-void cullingBegin(const Frustum& f, float xRot, float yRot, float spacing, double bound)
+void cullingBegin(const float modelview[16], const float projection[16], double bound)
 {
-    const double values[] = {f.left, f.right, f.bottom, f.top, f.zNear, f.zFar, xRot, yRot,
-                             spacing, bound};
-    view.enabled = true;
-    for (double v : values)
-        view.enabled = view.enabled && std::isfinite(v);
-    if (!view.enabled)
-        return;
+    // Rows of projection × modelview, in doubles, so that the product adds no rounding
+    // of its own to the floats GL holds.
+    double clip[4][4];
+    for (int row = 0; row < 4; row++)
+        for (int col = 0; col < 4; col++) {
+            clip[row][col] = 0;
+            for (int k = 0; k < 4; k++)
+                clip[row][col] += double(projection[k * 4 + row]) * modelview[col * 4 + k];
+        }
 
-    // Rx(xRot) * Ry(yRot), as glRotatef builds them.
-    const double pi = 3.14159265358979323846;
-    const double cx = std::cos(xRot * pi / 180), sx = std::sin(xRot * pi / 180);
-    const double cy = std::cos(yRot * pi / 180), sy = std::sin(yRot * pi / 180);
-    const double rot[3][3] = {{cy, 0, sy}, {sx * sy, cx, -sx * cy}, {-cx * sy, sx, cx * cy}};
-    for (int i = 0; i < 3; i++)
-        for (int j = 0; j < 3; j++)
-            view.rot[i][j] = rot[i][j];
-
-    const double n = f.zNear;
-    const double sides[4][3] = {{n, 0, f.left}, {-n, 0, -f.right}, {0, n, f.bottom}, {0, -n, -f.top}};
-    for (int i = 0; i < 4; i++) {
-        const double len = std::sqrt(sides[i][0] * sides[i][0] + sides[i][1] * sides[i][1] +
-                                     sides[i][2] * sides[i][2]);
-        for (int j = 0; j < 3; j++)
-            view.sides[i][j] = sides[i][j] / len;
+    // -w <= x, y, z <= w: each plane is the last row plus or minus one of the others.
+    view.enabled = std::isfinite(bound);
+    for (int p = 0; p < 6; p++) {
+        const double sign = p % 2 ? -1.0 : 1.0;
+        double len = 0;
+        for (int col = 0; col < 4; col++) {
+            view.planes[p][col] = clip[3][col] + sign * clip[p / 2][col];
+            if (col < 3)
+                len += view.planes[p][col] * view.planes[p][col];
+        }
+        len = std::sqrt(len);
+        // A window without height leaves GL a projection of infinities and NaNs.
+        view.enabled = view.enabled && std::isfinite(len) && len > 0 &&
+                       std::isfinite(view.planes[p][3]);
+        for (double& c : view.planes[p])
+            c /= len;
     }
-    view.zNear = f.zNear;
-    view.zFar = f.zFar;
-    view.spacing = spacing;
-    // Room for the rounding of the float matrices that GL really uses.
-    view.bound = bound * 1.01 + 1e-3;
+    for (int row = 0; row < 3; row++)
+        for (int col = 0; col < 4; col++)
+            view.modelview[row][col] = modelview[col * 4 + row];
+    view.bound = bound;
 }
 
-bool markerMayShow(float x, float y, float z)
+bool markerMayShow(const float centre[3])
 {
     if (!view.enabled)
         return true;
-    const double p[3] = {view.spacing * x, view.spacing * y, view.spacing * z};
-    double c[3];
-    for (int i = 0; i < 3; i++)
-        c[i] = view.rot[i][0] * p[0] + view.rot[i][1] * p[1] + view.rot[i][2] * p[2];
-    c[2] -= 30.0;
+    const double c[4] = {centre[0], centre[1], centre[2], 1.0};
 
-    const double r = view.bound;
-    if (-c[2] < view.zNear - r || -c[2] > view.zFar + r)
-        return false;
-    for (const auto& s : view.sides)
-        if (s[0] * c[0] + s[1] * c[1] + s[2] * c[2] < -r)
+    // GL rounds every vertex of a marker on its way to the clip volume: the rest of
+    // the modelview chain (the marker's place and turns, each arrow's turn), the
+    // product with the projection and the vertex transform, about forty float
+    // operations, each off by at most 2^-24 of the magnitudes it combines. Those are
+    // at most the eye distance plus the bound (and 1 for the projection's constant
+    // terms), scaled by projection entries of at most 4 here and measured against
+    // plane normals no shorter than 1: 40 x 4 x 2^-24 < 2^-16.
+    double eye = 0;
+    for (const auto& row : view.modelview) {
+        const double e = row[0] * c[0] + row[1] * c[1] + row[2] * c[2] + row[3];
+        eye += e * e;
+    }
+    const double reach = view.bound + 0x1p-16 * (std::sqrt(eye) + view.bound + 1.0);
+
+    for (const auto& p : view.planes)
+        if (p[0] * c[0] + p[1] * c[1] + p[2] * c[2] + p[3] < -reach)
             return false;
     return true;
 }

@@ -1,15 +1,15 @@
-// Which sphere markers can show at all: a bounding sphere against the view frustum.
+// Which sphere markers can show at all: a bounding sphere against the clip volume of
+// the matrices GL really uses.
 #pragma once
-
-#include "shell.h"
 
 // Radius around a marker's centre that holds its sphere and both ends of every
 // arrow, for any overhang.
 double markerBound(double radius, double overhang);
 
-// The per-frame part: the camera of the frame, the frustum that resize set, and
-// the lattice spacing and marker bound.
-void cullingBegin(const Frustum& frustum, float xRot, float yRot, float spacing, double bound);
+// The per-frame part: the modelview and projection matrices as GL holds them
+// (column-major, from glGetFloatv), and the marker bound.
+void cullingBegin(const float modelview[16], const float projection[16], double bound);
 
-// False only when the marker at lattice site (x, y, z) lies wholly outside the frustum.
-bool markerMayShow(float x, float y, float z);
+// False only when a marker centred at this point of the modelview's space lies
+// wholly outside the clip volume.
+bool markerMayShow(const float centre[3]);

@@ -2,7 +2,6 @@
 
 #include "credits.h"
 #include "culling.h"
-#include "shell.h"
 #include "viewer_state.h"
 
 #include <GL/freeglut.h>
@@ -110,11 +109,12 @@ static void callMarkerBody()
 void DrawSingleSphere(float x, float y, float z)
 {
     const double spin = (elapsedClock() / 1000.0) * 90.0;
-    if (scenePath == ScenePath::Cached && !markerMayShow(x, y, z))
+    const GLfloat centre[3] = {spacing * x, spacing * y, spacing * z};
+    if (scenePath == ScenePath::Cached && !markerMayShow(centre))
         return;
 
     glPushMatrix();
-    glTranslatef(spacing * x, spacing * y, spacing * z);
+    glTranslatef(centre[0], centre[1], centre[2]);
     glColor3f(0.7f, 0.7f, 0.7f);
     glPushMatrix();
     glPushMatrix();
@@ -130,9 +130,26 @@ void DrawSingleSphere(float x, float y, float z)
     glPopMatrix();
 }
 
+// Culling tests against the matrices GL itself holds once the camera is in place,
+// so it sees exactly the transform GL applies, float rounding and all.
+static void beginCulling()
+{
+    GLfloat modelview[16], projection[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    cullingBegin(modelview, projection, markerBound(sphereSize, vectorLength));
+}
+
+static bool windowDrawable = true;
+
+void setWindowDrawable(bool drawable)
+{
+    windowDrawable = drawable;
+}
+
 void display()
 {
-    if (windowTooLarge())
+    if (!windowDrawable)
         return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_LIGHTING);
@@ -141,7 +158,7 @@ void display()
     glTranslatef(0.0f, 0.0f, -30.0f);
     glRotatef(xRot, 1.0f, 0.0f, 0.0f);
     glRotatef(yRot, 0.0f, 1.0f, 0.0f);
-    cullingBegin(currentFrustum(), xRot, yRot, spacing, markerBound(sphereSize, vectorLength));
+    beginCulling();
     const int lo = (1 - AmountSphere) / 2;
     const int hi = (AmountSphere + 1) / 2;
     for (int i = lo; i < hi; i++)

@@ -18,8 +18,6 @@ static const GLfloat high_shininess[] = {100.0f};
 
 // Far clipping distance; nothing changes it.
 static float qfar = 100.0f;
-static Frustum lastFrustum = frustumFor(640, 480);
-static bool tooLarge = false; // the window outgrew what GL can draw into
 
 Frustum frustumFor(int width, int height)
 {
@@ -31,33 +29,31 @@ Frustum frustumFor(int width, int height)
     return {-1.0, 1.0, -1.0 / ratio, 1.0 / ratio, 2.0, qfar};
 }
 
-const Frustum& currentFrustum()
+bool driverCanDraw(int width, int height)
 {
-    return lastFrustum;
-}
-
-bool windowTooLarge()
-{
-    return tooLarge;
+    // Mesa's llvmpipe pads the drawable to 64-pixel tiles and crashes drawing once
+    // its colour buffer reaches 4 GiB: 65535x16320 draws, 65535x16321 does not.
+    const auto padded = [](int n) { return (static_cast<long long>(n) + 63) / 64 * 64; };
+    return padded(width) * padded(height) < (1LL << 30);
 }
 
 void resize(int width, int height)
 {
-    // Mesa's software renderer crashes on a drawable far beyond the largest viewport
-    // (a -geometry of 65535x65535, say), and nothing past that size can be drawn
-    // anyway: ask for the largest size instead, and draw nothing until it comes.
+    // Past GL's largest viewport nothing more can be drawn: ask for that size. A
+    // window manager may keep the window larger; the viewport then clamps, and the
+    // frame fills what GL can draw, unless the driver cannot draw there at all.
     GLint largest[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
-    tooLarge = width > largest[0] || height > largest[1];
-    if (tooLarge) {
+    if (width > largest[0] || height > largest[1])
         glutReshapeWindow(std::min(width, largest[0]), std::min(height, largest[1]));
-        return;
-    }
-
-    lastFrustum = frustumFor(width, height);
-    const Frustum& f = lastFrustum;
+    setWindowDrawable(driverCanDraw(width, height));
 
     glViewport(0, 0, width, height);
+    // The projection fits the viewport GL really set, clamped or not.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const Frustum f = frustumFor(viewport[2], viewport[3]);
+
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glFrustum(f.left, f.right, f.bottom, f.top, f.zNear, f.zFar);
@@ -93,15 +89,21 @@ void initRendering()
     glMaterialfv(GL_FRONT, GL_SHININESS, high_shininess);
 }
 
-// Mesa's software renderer crashes on its first frame in a window of 65535x65535,
-// which -geometry can ask for; no GL draws past 16384 pixels a side in any case.
+// A window created too large for the driver stays undrawable even after it shrinks
+// (65535x65535 crashes at the first swap at 16384x16384), so it must not start so
+// large. Halving keeps the shape a -geometry asked for; resize takes it from there.
 static void limitInitialWindowSize()
 {
-    const int largest = 16384;
-    const int width = glutGet(GLUT_INIT_WINDOW_WIDTH);
-    const int height = glutGet(GLUT_INIT_WINDOW_HEIGHT);
-    if (width > largest || height > largest)
-        glutInitWindowSize(std::min(width, largest), std::min(height, largest));
+    int width = glutGet(GLUT_INIT_WINDOW_WIDTH);
+    int height = glutGet(GLUT_INIT_WINDOW_HEIGHT);
+    // A size the driver can draw stays as freeglut took it from -geometry, even 0x0.
+    if (driverCanDraw(width, height))
+        return;
+    while (!driverCanDraw(width, height)) {
+        width /= 2;
+        height /= 2;
+    }
+    glutInitWindowSize(width, height);
 }
 
 void createViewerWindow(int* argc, char** argv)

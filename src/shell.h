@@ -8,11 +8,11 @@ void createViewerWindow(int* argc, char** argv);
 void initRendering();
 
 void resize(int width, int height);
-
-// True while the window is larger than GL can draw into; resize has asked for a
-// smaller one, and frames are skipped until it arrives.
-bool windowTooLarge();
 void idle();
+
+// Whether the GL driver can draw into a window of this size at all; frames are
+// skipped while it cannot.
+bool driverCanDraw(int width, int height);
 
 struct Frustum {
     double left, right, bottom, top, zNear, zFar;
@@ -20,6 +20,3 @@ struct Frustum {
 
 // The perspective frustum that resize sets for a client area of width by height.
 Frustum frustumFor(int width, int height);
-
-// The frustum that the last resize set.
-const Frustum& currentFrustum();

@@ -1,13 +1,68 @@
-// Which markers the frame may skip, checked against the projection itself.
+// Which markers the frame may skip, checked against the clip volume itself.
 #include "culling.h"
-#include "shell.h"
 
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
 
 namespace {
+
+using Matrix = std::array<float, 16>; // column-major, as GL returns it
+
+Matrix product(const Matrix& a, const Matrix& b)
+{
+    Matrix m{};
+    for (int row = 0; row < 4; row++)
+        for (int col = 0; col < 4; col++)
+            for (int k = 0; k < 4; k++)
+                m[col * 4 + row] += a[k * 4 + row] * b[col * 4 + k];
+    return m;
+}
+
+Matrix translation(float x, float y, float z)
+{
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
+}
+
+// About a unit axis, the textbook form of glRotate.
+Matrix rotation(double degrees, double x, double y, double z)
+{
+    const double a = degrees * 3.14159265358979323846 / 180;
+    const double c = std::cos(a), s = std::sin(a), t = 1 - c;
+    return {float(t * x * x + c),     float(t * x * y + s * z), float(t * x * z - s * y), 0,
+            float(t * x * y - s * z), float(t * y * y + c),     float(t * y * z + s * x), 0,
+            float(t * x * z + s * y), float(t * y * z - s * x), float(t * z * z + c),     0,
+            0,                        0,                        0,                        1};
+}
+
+// The textbook form of glFrustum.
+Matrix frustum(double l, double r, double b, double t, double n, double f)
+{
+    return {float(2 * n / (r - l)),
+            0,
+            0,
+            0,
+            0,
+            float(2 * n / (t - b)),
+            0,
+            0,
+            float((r + l) / (r - l)),
+            float((t + b) / (t - b)),
+            float(-(f + n) / (f - n)),
+            -1,
+            0,
+            0,
+            float(-2 * f * n / (f - n)),
+            0};
+}
+
+bool mayShow(float x, float y, float z)
+{
+    const float c[3] = {x, y, z};
+    return markerMayShow(c);
+}
 
 TEST(Culling, BoundHoldsSphereShaftsAndHeads)
 {
@@ -25,88 +80,102 @@ TEST(Culling, BoundHoldsSphereShaftsAndHeads)
             << c.radius << " " << c.overhang;
 }
 
-int visibleOf(int amount)
+// Eye 30 units back, frustum 1 wide at near 2: the left plane has the inward normal
+// (2, 0, -1) / sqrt(5) in eye space, so a centre at x = -15 - d * sqrt(5) / 2 on the
+// z = -30 plane lies d outside it. Likewise for the near and far planes along z.
+TEST(Culling, SkipsExactlyWhatLiesFartherOutsideThanTheBound)
 {
-    int n = 0;
-    const int half = amount / 2;
-    for (int i = -half; i <= half; i++)
-        for (int j = -half; j <= half; j++)
-            for (int k = -half; k <= half; k++)
-                n += markerMayShow(i, j, k);
-    return n;
+    const Matrix view = translation(0, 0, -30);
+    const Matrix proj = frustum(-1, 1, -1, 1, 2, 100);
+    const double bound = 1.5;
+    cullingBegin(view.data(), proj.data(), bound);
+    const float half = float(std::sqrt(5.0) / 2);
+    struct Case {
+        const char* name;
+        float x, y, z;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"centre", 0, 0, 0, true},
+        {"just inside the left bound", -15 - half * 1.49f, 0, 0, true},
+        {"just outside the left bound", -15 - half * 1.51f, 0, 0, false},
+        {"just inside the top bound", 0, 15 + half * 1.49f, 0, true},
+        {"just outside the top bound", 0, 15 + half * 1.51f, 0, false},
+        {"touching the near plane", 0, 0, 28 + 1.49f, true},
+        {"beyond the near plane", 0, 0, 28 + 1.51f, false},
+        {"behind the eye", 0, 0, 40, false},
+        {"touching the far plane", 0, 0, -70 - 1.49f, true},
+        {"beyond the far plane", 0, 0, -70 - 1.51f, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mayShow(c.x, c.y, c.z), c.shown) << c.name;
 }
 
-TEST(Culling, SkipsMarkersOutsideTheDefaultViewOfTheLargestLattice)
+// A window without height gives GL a projection of infinities or NaNs.
+TEST(Culling, NonFiniteProjectionSkipsNothing)
 {
-    cullingBegin(frustumFor(640, 480), 0.0f, 0.0f, 3.7f, markerBound(0.7, 0.3));
-    EXPECT_EQ(visibleOf(5), 125) << "the default lattice fits the window";
-    const int shown = visibleOf(11);
-    EXPECT_LT(shown, 1331 * 3 / 4);
-    EXPECT_GT(shown, 343);
-    EXPECT_TRUE(markerMayShow(0, 0, 0));
-    EXPECT_FALSE(markerMayShow(5, 5, 5)); // front corner, far off to the side
-}
-
-TEST(Culling, NonFiniteFrustumSkipsNothing)
-{
-    for (const Frustum& f : {frustumFor(640, 0), frustumFor(0, 0)}) {
-        cullingBegin(f, 0.0f, 0.0f, 3.7f, 1.0);
-        EXPECT_EQ(visibleOf(11), 1331);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Matrix view = translation(0, 0, -30);
+    Matrix wide = frustum(-1, 1, -1, 1, 2, 100);
+    wide[0] = 0;
+    wide[8] = nan;
+    Matrix empty = frustum(-1, 1, -1, 1, 2, 100);
+    empty[5] = inf;
+    for (const Matrix& proj : {wide, empty}) {
+        cullingBegin(view.data(), proj.data(), 1.0);
+        EXPECT_TRUE(mayShow(1000, 1000, 1000));
+        EXPECT_TRUE(mayShow(0, 0, 500));
     }
-    cullingBegin(frustumFor(640, 480), 0.0f, std::numeric_limits<float>::infinity(), 3.7f, 1.0);
-    EXPECT_EQ(visibleOf(11), 1331);
+    cullingBegin(view.data(), frustum(-1, 1, -1, 1, 2, 100).data(), inf);
+    EXPECT_TRUE(mayShow(1000, 1000, 1000));
 }
 
-// Whatever is skipped projects wholly outside the clip volume: every point of its
-// bounding sphere, through the same matrices GL builds.
+// Whatever is skipped projects wholly outside the clip volume: every sampled point of
+// its bounding sphere, through the same matrices, under random views and windows.
 TEST(Culling, SkippedMarkersProjectOutsideTheClipVolume)
 {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    int skipped = 0;
+    int skipped = 0, shown = 0;
     for (int trial = 0; trial < 200; trial++) {
-        const int w = 50 + static_cast<int>(rng() % 900), h = 50 + static_cast<int>(rng() % 900);
-        const Frustum f = frustumFor(w, h);
-        const float xr = static_cast<float>(unit(rng) * 180),
-                    yr = static_cast<float>(unit(rng) * 180);
-        const float gap = static_cast<float>(1.0 + unit(rng) * 0.9) * 4.0f;
+        const double ratio = std::exp(unit(rng) * 3);
+        const Matrix proj = ratio > 0.5 ? frustum(-ratio, ratio, -1, 1, 2, 100)
+                                        : frustum(-1, 1, -1 / ratio, 1 / ratio, 2, 100);
+        const Matrix view = product(product(translation(0, 0, -30), rotation(unit(rng) * 1e4, 1, 0, 0)),
+                                    rotation(unit(rng) * 1e4, 0, 1, 0));
+        const float gap = float(1.0 + unit(rng) * 0.9) * 4.0f;
         const double bound = markerBound(0.5 + std::fabs(unit(rng)), unit(rng) * 3);
-        cullingBegin(f, xr, yr, gap, bound);
+        cullingBegin(view.data(), proj.data(), bound);
+        const Matrix clip = product(proj, view);
 
-        const double pi = 3.14159265358979323846;
-        const double cx = std::cos(xr * pi / 180), sx = std::sin(xr * pi / 180);
-        const double cy = std::cos(yr * pi / 180), sy = std::sin(yr * pi / 180);
         for (int i = -5; i <= 5; i++)
             for (int j = -5; j <= 5; j++)
                 for (int k = -5; k <= 5; k++) {
-                    if (markerMayShow(i, j, k))
+                    if (mayShow(gap * i, gap * j, gap * k)) {
+                        shown++;
                         continue;
+                    }
                     skipped++;
                     for (int s = 0; s < 20; s++) {
                         double d[3] = {unit(rng), unit(rng), unit(rng)};
                         const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-                        const double p[3] = {gap * i + bound * d[0] / len,
+                        const double p[4] = {gap * i + bound * d[0] / len,
                                              gap * j + bound * d[1] / len,
-                                             gap * k + bound * d[2] / len};
-                        // Ry then Rx, then 30 units back.
-                        const double a[3] = {cy * p[0] + sy * p[2], p[1], -sy * p[0] + cy * p[2]};
-                        const double e[3] = {a[0], cx * a[1] - sx * a[2],
-                                             sx * a[1] + cx * a[2] - 30};
-                        const double clipW = -e[2];
-                        const double clipX =
-                            (2 * f.zNear * e[0] + (f.right + f.left) * e[2]) / (f.right - f.left);
-                        const double clipY =
-                            (2 * f.zNear * e[1] + (f.top + f.bottom) * e[2]) / (f.top - f.bottom);
-                        const double clipZ = (-(f.zFar + f.zNear) * e[2] - 2 * f.zFar * f.zNear) /
-                                             (f.zFar - f.zNear);
-                        const bool inside = std::fabs(clipX) <= clipW &&
-                                            std::fabs(clipY) <= clipW && std::fabs(clipZ) <= clipW;
+                                             gap * k + bound * d[2] / len, 1.0};
+                        double c[4] = {};
+                        for (int row = 0; row < 4; row++)
+                            for (int col = 0; col < 4; col++)
+                                c[row] += clip[col * 4 + row] * p[col];
+                        const bool inside = std::fabs(c[0]) <= c[3] && std::fabs(c[1]) <= c[3] &&
+                                            std::fabs(c[2]) <= c[3];
                         ASSERT_FALSE(inside)
                             << "site " << i << "," << j << "," << k << " trial " << trial;
                     }
                 }
     }
     EXPECT_GT(skipped, 10000);
+    EXPECT_GT(shown, 10000);
 }
 
 } // namespace
