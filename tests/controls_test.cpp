@@ -1,9 +1,9 @@
 // Keys against the viewer state, bit for bit, without a window.
 #include "controls.h"
 #include "viewer_state.h"
+#include "support/program_state.h"
 
 #include <GL/freeglut.h>
-#include <gtest/gtest.h>
 #include <random>
 #include <string>
 
@@ -20,13 +20,7 @@ std::string times(int n, char c)
     return std::string(static_cast<std::size_t>(n), c);
 }
 
-class Controls : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        resetViewerState();
-    }
-};
+using Controls = ProgramStateTest;
 
 TEST_F(Controls, LatticeSizeStepsByTwoBetweenOneAndEleven)
 {

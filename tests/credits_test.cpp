@@ -1,7 +1,6 @@
 // The credits colour cycle, frame by frame.
 #include "credits.h"
-
-#include <gtest/gtest.h>
+#include "support/program_state.h"
 
 namespace {
 
@@ -23,23 +22,21 @@ Colour current()
     return {r, g, b};
 }
 
-void restart()
-{
-    r = 255;
-    g = 0;
-    b = 0;
-    count = 0;
-}
+// Taken during static initialisation, before any test has stepped the colour; the
+// colour and counter are constant-initialised, so they are already in place then.
+const Colour atStartup = current();
+const int countAtStartup = count;
 
-TEST(CreditsColour, StartsRedWithAnEmptyCounter)
+using CreditsColour = ProgramStateTest;
+
+TEST_F(CreditsColour, StartsRedWithAnEmptyCounter)
 {
-    // Nothing in this binary draws a frame, so these are still the initial values.
-    EXPECT_EQ(current(), (Colour{255, 0, 0}));
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(atStartup, (Colour{255, 0, 0}));
+    EXPECT_EQ(countAtStartup, 0);
 }
 
 // The colour that frame n shows: the step runs before the line is drawn.
-TEST(CreditsColour, FollowsTheCycleFrameByFrame)
+TEST_F(CreditsColour, FollowsTheCycleFrameByFrame)
 {
     struct Case {
         int frame;
@@ -51,7 +48,6 @@ TEST(CreditsColour, FollowsTheCycleFrameByFrame)
         {1766, {1, 0, 255}},   {2020, {255, 0, 255}}, {2021, {255, 0, 254}}, {2275, {255, 0, 0}},
         {2276, {255, 1, 0}},
     };
-    restart();
     int frame = 0;
     for (const Case& c : cases) {
         while (frame < c.frame) {
@@ -63,9 +59,8 @@ TEST(CreditsColour, FollowsTheCycleFrameByFrame)
     EXPECT_EQ(count, 1000);
 }
 
-TEST(CreditsColour, EveryColourOfTheCycleComesBackAfter1275Frames)
+TEST_F(CreditsColour, EveryColourOfTheCycleComesBackAfter1275Frames)
 {
-    restart();
     for (int i = 0; i < 1000; i++)
         stepCreditsColour();
     for (int start = 0; start < 1275; start += 97) {

@@ -3,9 +3,10 @@
 #include "controls.h"
 #include "viewer_state.h"
 
+#include "support/program_state.h"
+
 #include <GL/freeglut.h>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -134,19 +135,21 @@ std::set<std::string> manKeys()
     return names;
 }
 
-TEST(Docs, ReadmeKeyTableListsExactlyTheKeysThatAct)
+using Docs = ProgramStateTest;
+
+TEST_F(Docs, ReadmeKeyTableListsExactlyTheKeysThatAct)
 {
     const std::set<std::string> acting = keysThatAct();
     ASSERT_EQ(acting.size(), 23u); // 16 characters and 7 special keys
     EXPECT_EQ(readmeKeys(), acting);
 }
 
-TEST(Docs, ManPageKeysListExactlyTheKeysThatAct)
+TEST_F(Docs, ManPageKeysListExactlyTheKeysThatAct)
 {
     EXPECT_EQ(manKeys(), keysThatAct());
 }
 
-TEST(Docs, ManPageAndReadmeNameTheSameGlutOptions)
+TEST_F(Docs, ManPageAndReadmeNameTheSameGlutOptions)
 {
     const std::string readme = readSource("README.md");
     const std::string man = readSource("docs/quarnelle.1");

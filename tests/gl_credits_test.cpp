@@ -1,34 +1,19 @@
 // The credits line as drawn by freeglut's bitmap font, read back from the screen.
 #include "credits.h"
 #include "scene.h"
-#include "shell.h"
-#include "viewer_state.h"
-#include "support/gl_window.h"
-
-#include <GL/freeglut.h>
-#include <gtest/gtest.h>
+#include "support/gl_test.h"
 
 namespace {
-
-int fixedClock()
-{
-    return 0;
-}
 
 // A colour of the green-to-blue leg, which nothing else in the scene has.
 const Rgb expected{0, 127, 128};
 
-class CreditsTest : public ::testing::Test {
+class CreditsTest : public GlTest {
 protected:
     void SetUp() override
     {
-        resetViewerState();
-        setElapsedClock(fixedClock);
-    }
-    void TearDown() override
-    {
-        setElapsedClock(nullptr);
-        openTestWindow(640, 480);
+        GlTest::SetUp();
+        pinClock(0);
     }
 
     // One frame whose step turns the colour into the expected one.
@@ -50,7 +35,7 @@ TEST_F(CreditsTest, LineSitsNearTheLowerRightCornerAndFollowsTheRightEdge)
         const Image img = frameAt(w, h);
         ASSERT_EQ(img.width, w);
         // Baseline 17 pixels up, first glyph 250 pixels in; 25 glyphs of 9 pixels.
-        const Rect line{w - 250, h - 17 - 12, w - 25, h - 17 + 4};
+        const Rect line = creditsBox(w, h);
         const int inside = countColour(img, expected, line);
         EXPECT_GT(inside, 150) << w << "x" << h;
         EXPECT_EQ(countColour(img, expected, {0, 0, w, h}), inside) << w << "x" << h;
@@ -83,7 +68,6 @@ TEST_F(CreditsTest, OverlayLeavesMatricesAndModeAsFound)
     showCredits();
 
     EXPECT_TRUE(matrixState() == before);
-    glLoadIdentity();
 }
 
 } // namespace

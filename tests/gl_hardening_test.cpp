@@ -7,10 +7,9 @@
 #include "scene.h"
 #include "shell.h"
 #include "viewer_state.h"
-#include "support/gl_window.h"
+#include "support/gl_test.h"
 #include "support/xclient.h"
 
-#include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <algorithm>
 #include <array>
@@ -47,19 +46,7 @@ const Degenerate degenerate[] = {
      }},
 };
 
-class Hardening : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        openTestWindow(640, 480);
-        resetViewerState();
-    }
-    void TearDown() override
-    {
-        resetViewerState();
-        openTestWindow(640, 480);
-    }
-};
+using Hardening = GlTest;
 
 TEST_F(Hardening, DegenerateSizesDrawWithoutGLErrors)
 {
@@ -126,10 +113,6 @@ TEST_F(Hardening, RealKeyStormKeepsTheStateInRange)
     }
     EXPECT_EQ(lowest, 1);
     EXPECT_GE(highest, 9);
-
-    glutKeyboardFunc(nullptr);
-    glutSpecialFunc(nullptr);
-    pumpEvents();
 }
 
 long residentKiB()
@@ -145,9 +128,6 @@ long residentKiB()
 TEST_F(Hardening, LongRunStaysFlatAndKeepsMoving)
 {
     AmountSphere = 3;
-    r = 255;
-    g = b = 0;
-    count = 0;
     for (int i = 0; i < 300; i++)
         display();
     const long settled = residentKiB();
@@ -162,11 +142,8 @@ TEST_F(Hardening, LongRunStaysFlatAndKeepsMoving)
 #endif
     // Frame 3000: 2000 steps into the cycle, 215 into the green-to-blue leg.
     EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0, 40, 215}));
-    // Above the credits line, only the spin can change the picture.
-    const Image late = readFront();
-    const std::size_t lattice = static_cast<std::size_t>(late.width) * 400 * 3;
-    EXPECT_FALSE(std::equal(late.rgb.begin(), late.rgb.begin() + lattice, early.rgb.begin()))
-        << "the spin stopped";
+    // Without the credits line, only the spin can change the picture.
+    EXPECT_FALSE(withoutCredits(readFront()).rgb == withoutCredits(early).rgb) << "the spin stopped";
 }
 
 } // namespace

@@ -1,21 +1,109 @@
 // The cached, culled way of drawing a frame against drawing every shape of every
-// marker with GLUT: the pixels must be the same, byte for byte.
+// marker with GLUT: the pixels must be the same, byte for byte, in every view state.
 #include "credits.h"
 #include "scene.h"
 #include "viewer_state.h"
-#include "support/gl_window.h"
+#include "support/gl_test.h"
 
-#include <GL/freeglut.h>
-#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <random>
+#include <string>
 
 namespace {
 
-int fixedClock()
+// Everything a frame depends on.
+struct View {
+    std::string name;
+    int width, height;
+    int amount;
+    double radius;
+    float gap, overhang, xTurn, yTurn;
+    int flag;
+    int ms;
+};
+
+std::ostream& operator<<(std::ostream& os, const View& v)
 {
-    return 1234;
+    return os.precision(17),
+           os << v.name << ": " << v.width << "x" << v.height << ", size " << v.amount
+              << ", radius " << v.radius << ", spacing " << v.gap << ", overhang "
+              << v.overhang << ", xRot " << v.xTurn << ", yRot " << v.yTurn
+              << (v.flag == 1 ? ", wire" : ", solid") << ", " << v.ms << " ms";
 }
 
-// A frame by one path, with the clock and the credits colour pinned.
+// The overhang's lower bound for a radius, as the clamp stores it.
+float lowest(double radius)
+{
+    return static_cast<float>(-radius);
+}
+
+const float big = 16777216.0f; // 2^24: from here on floats step by whole degrees or more
+
+const View extremes[] = {
+    {"default", 640, 480, 5, 0.7, 3.7f, 0.3f, 0, 0, 0, 1234},
+    {"single", 640, 480, 1, 0.7, 3.7f, 0.3f, 0, 0, 0, 1234},
+    // Most of the largest lattice lies outside the view.
+    {"eleven", 640, 480, 11, 0.7, 3.7f, 0.3f, 0, 0, 0, 1234},
+    {"eleven turned", 640, 480, 11, 0.7, 3.7f, 0.3f, 30, -135, 0, 1234},
+    {"nine tall window", 300, 500, 9, 0.7, 3.7f, 0.3f, 0, 45, 0, 1234},
+    {"wire", 640, 480, 7, 0.7, 3.7f, 0.3f, 0, 0, 1, 1234},
+    {"large radius", 640, 480, 7, 2.2, 3.7f, 0.3f, 0, 0, 0, 1234},
+    {"long arrows", 640, 480, 9, 0.7, 3.7f, 9.0f, 0, 0, 0, 1234},
+    {"overhang at its bound", 640, 480, 7, 0.6, 3.7f, lowest(0.6), 0, 0, 0, 1234},
+    {"no spacing", 640, 480, 5, 0.7, 0.0f, 0.3f, 0, 0, 0, 1234},
+    {"close to the eye", 640, 480, 11, 0.7, 6.0f, 0.3f, 10, 0, 0, 1234},
+    // Angles of millions of degrees, where a camera rebuilt in doubles from the
+    // angles parts from the one GL builds in floats.
+    {"millions of degrees", 640, 480, 11, 0.7, 9.0f, lowest(0.7), 3197975, 3018225, 0, 1234},
+    {"millions of degrees, wire", 640, 480, 11, 0.7, 9.0f, lowest(0.7), 3197975, 3018225, 1, 0},
+    {"past 2^24 degrees", 640, 480, 11, 0.7, 9.0f, 0.3f, big + 2, -big - 6, 0, 777},
+    {"10^8 degrees", 640, 480, 11, 1.3, 7.5f, 0.3f, 1e8f, -1e8f, 0, 31000},
+    {"widest spacing", 640, 480, 11, 50.0, 1e4f, 100.0f, 45, 45, 0, 1234},
+    {"smallest radius", 640, 480, 11, 1e-6, 3.7f, lowest(1e-6), 20, 30, 0, 1234},
+    {"largest radius and overhang", 640, 480, 3, 50.0, 3.7f, 100.0f, 0, 0, 0, 1234},
+    {"one pixel", 1, 1, 5, 0.7, 3.7f, 0.3f, 0, 0, 0, 1234},
+    {"wide window", 3000, 200, 11, 0.7, 9.0f, 0.3f, 5, -20, 0, 1234},
+    {"tall window", 200, 3000, 11, 0.7, 9.0f, 0.3f, -10, 30, 1, 1234},
+};
+
+// Views drawn from the whole state space, the same ones on every run.
+std::vector<View> randomViews(int n)
+{
+    std::mt19937 rng(20261215);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    auto logUniform = [&](double lo, double hi) { return std::exp(uniform(std::log(lo), std::log(hi))); };
+    auto chance = [&](double p) { return uniform(0, 1) < p; };
+    // Up to 10^8 degrees in both signs; key presses reach only whole degrees.
+    auto angle = [&] {
+        const double a = (chance(0.5) ? -1 : 1) * logUniform(0.1, 1e8);
+        return static_cast<float>(chance(0.5) ? std::round(a) : a);
+    };
+
+    std::vector<View> views;
+    for (int i = 0; i < n; i++) {
+        View v;
+        v.name = "random view " + std::to_string(i);
+        // From 1x1 to 3000x200 and 200x3000: no more pixels than those.
+        v.width = static_cast<int>(std::lround(logUniform(1, 3000)));
+        v.height = static_cast<int>(std::lround(logUniform(1, std::min(3000, 600000 / v.width))));
+        v.amount = 1 + 2 * static_cast<int>(rng() % 6);
+        v.radius = logUniform(1e-6, 50);
+        v.gap = chance(0.1) ? 0.0f : static_cast<float>(logUniform(1e-3, 1e4));
+        v.overhang = chance(0.2) ? lowest(v.radius) : static_cast<float>(uniform(-v.radius, 100));
+        v.xTurn = angle();
+        v.yTurn = angle();
+        v.flag = static_cast<int>(rng() % 2);
+        v.ms = static_cast<int>(rng() % 100000);
+        views.push_back(v);
+    }
+    return views;
+}
+
+// A frame by one path, with the credits colour pinned.
 Image frameBy(ScenePath path)
 {
     setScenePath(path);
@@ -26,105 +114,67 @@ Image frameBy(ScenePath path)
     return readFront();
 }
 
-struct PathCase {
-    const char* name;
-    int width, height;
-    void (*setup)();
-};
-
-const PathCase cases[] = {
-    {"default", 640, 480, [] {}},
-    {"single", 640, 480, [] { AmountSphere = 1; }},
-    // Most of the largest lattice lies outside the view.
-    {"eleven", 640, 480, [] { AmountSphere = 11; }},
-    {"eleven turned", 640, 480,
-     [] {
-         AmountSphere = 11;
-         xRot = 30.0f;
-         yRot = -135.0f;
-     }},
-    {"nine tall window", 300, 500,
-     [] {
-         AmountSphere = 9;
-         yRot = 45.0f;
-     }},
-    {"wire", 640, 480,
-     [] {
-         AmountSphere = 7;
-         functionFlag = 1;
-     }},
-    {"large radius", 640, 480,
-     [] {
-         AmountSphere = 7;
-         sphereSize = 2.2;
-     }},
-    {"long arrows", 640, 480,
-     [] {
-         AmountSphere = 9;
-         vectorLength = 9.0f;
-     }},
-    {"overhang at its bound", 640, 480,
-     [] {
-         AmountSphere = 7;
-         sphereSize = 0.6;
-         vectorLength = static_cast<float>(-0.6);
-     }},
-    {"no spacing", 640, 480,
-     [] {
-         AmountSphere = 5;
-         spacing = 0.0f;
-     }},
-    {"close to the eye", 640, 480,
-     [] {
-         AmountSphere = 11;
-         spacing = 6.0f;
-         xRot = 10.0f;
-     }},
-};
-
-class ScenePaths : public ::testing::TestWithParam<PathCase> {
-protected:
-    void SetUp() override
-    {
-        resetViewerState();
-        setElapsedClock(fixedClock);
-    }
-    void TearDown() override
-    {
-        setScenePath(ScenePath::Cached);
-        setElapsedClock(nullptr);
-        resetViewerState();
-        openTestWindow(640, 480);
-    }
-};
-
-TEST_P(ScenePaths, CachedFrameMatchesThePlainOne)
+// Pixels of the scene's own colours, the credits left out.
+int scenePixels(const Image& img)
 {
-    const PathCase& c = GetParam();
-    openTestWindow(c.width, c.height);
-    c.setup();
-    const Image plain = frameBy(ScenePath::Plain);
-    const Image cached = frameBy(ScenePath::Cached);
-    ASSERT_EQ(plain.width, c.width);
-    ASSERT_GT(countHue(plain, Hue::Grey), 0) << "nothing drawn";
-    EXPECT_TRUE(plain.rgb == cached.rgb) << c.name;
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const Image scene = withoutCredits(img);
+    int n = 0;
+    for (Hue h : {Hue::Grey, Hue::Red, Hue::Green, Hue::Blue})
+        n += countHue(scene, h);
+    return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, ScenePaths, ::testing::ValuesIn(cases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+class ScenePaths : public GlTest {
+protected:
+    // Returns what the cached path drew.
+    static Image expectSamePixels(const View& v)
+    {
+        openTestWindow(v.width, v.height);
+        AmountSphere = v.amount;
+        sphereSize = v.radius;
+        spacing = v.gap;
+        vectorLength = v.overhang;
+        xRot = v.xTurn;
+        yRot = v.yTurn;
+        functionFlag = v.flag;
+        pinClock(v.ms);
+        const Image plain = frameBy(ScenePath::Plain);
+        const Image cached = frameBy(ScenePath::Cached);
+        EXPECT_EQ(plain.width, v.width) << v;
+        EXPECT_EQ(plain.height, v.height) << v;
+        int differing = 0;
+        for (std::size_t i = 0; i < plain.rgb.size(); i += 3)
+            differing += plain.rgb[i] != cached.rgb[i] || plain.rgb[i + 1] != cached.rgb[i + 1] ||
+                         plain.rgb[i + 2] != cached.rgb[i + 2];
+        EXPECT_EQ(differing, 0) << v;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << v;
+        return cached;
+    }
+};
+
+TEST_F(ScenePaths, NamedExtremesMatchThePlainFrame)
+{
+    // Else they could all match by drawing nothing; a radius of 10^-6 shows nothing.
+    for (const View& v : extremes)
+        EXPECT_EQ(scenePixels(expectSamePixels(v)) > 0, v.radius > 1e-3) << v;
+}
+
+TEST_F(ScenePaths, RandomViewsMatchThePlainFrame)
+{
+    int shown = 0;
+    for (const View& v : randomViews(200)) {
+        shown += scenePixels(expectSamePixels(v)) > 0;
+        if (HasFailure())
+            break;
+    }
+    // The property says little if the random views show nothing.
+    EXPECT_GT(shown, 50);
+}
 
 // The cached marker follows every value it was built from.
-TEST(ScenePathsRebuild, CachedMarkerFollowsChangesBetweenFrames)
+TEST_F(ScenePaths, CachedMarkerFollowsChangesBetweenFrames)
 {
-    openTestWindow(640, 480);
-    resetViewerState();
-    setElapsedClock(fixedClock);
+    pinClock(1234);
     void (*const changes[])() = {
         [] { sphereSize = 1.3; }, [] { vectorLength = 1.5f; }, [] { functionFlag = 1; },
         [] { functionFlag = 0; }, [] { slices = 8; },          [] { stacks = 5; },
@@ -136,9 +186,6 @@ TEST(ScenePathsRebuild, CachedMarkerFollowsChangesBetweenFrames)
         const Image plain = frameBy(ScenePath::Plain);
         EXPECT_TRUE(plain.rgb == frameBy(ScenePath::Cached).rgb);
     }
-    slices = stacks = 30;
-    resetViewerState();
-    setElapsedClock(nullptr);
 }
 
 } // namespace

@@ -2,32 +2,16 @@
 #include "scene.h"
 #include "shell.h"
 #include "viewer_state.h"
-#include "support/gl_window.h"
-
-#include <GL/freeglut.h>
-#include <gtest/gtest.h>
+#include "support/gl_test.h"
 
 namespace {
 
-int pinnedMs = 0;
-int pinnedClock()
-{
-    return pinnedMs;
-}
-
-class SceneTest : public ::testing::Test {
+class SceneTest : public GlTest {
 protected:
     void SetUp() override
     {
-        openTestWindow(640, 480);
-        resetViewerState();
-        pinnedMs = 0;
-        setElapsedClock(pinnedClock);
-    }
-    void TearDown() override
-    {
-        resetViewerState();
-        setElapsedClock(nullptr);
+        GlTest::SetUp();
+        pinClock(0);
     }
 
     static Image frame()
@@ -88,7 +72,7 @@ TEST_F(SceneTest, SingleMarkerShowsTheNearSideOfItsSphere)
 
 TEST_F(SceneTest, DefaultFrameIsLitGreySpheresWithColouredArrowsOnWhite)
 {
-    const Image img = frame();
+    const Image img = withoutCredits(frame());
     for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}})
         EXPECT_EQ(classify(img.at(x, y)), Hue::White) << x << "," << y;
 
@@ -129,7 +113,7 @@ TEST_F(SceneTest, ArrowsTurnWithTheClock)
     vectorLength = 3.0f; // shafts end 96 pixels out, heads 108
     const Rect right{375, 225, 435, 255}, left{205, 225, 265, 255}, above{305, 135, 335, 190};
     for (const Case& c : cases) {
-        pinnedMs = c.ms;
+        pinClock(c.ms);
         const Image img = frame();
         for (Hue h : {Hue::Red, Hue::Green}) {
             EXPECT_EQ(countHue(img, h, right) > 20, h == c.right) << c.ms << " ms, right";
@@ -183,8 +167,8 @@ TEST_F(SceneTest, WireSpheresLetTheBackgroundThrough)
     const Image wire = frame();
     EXPECT_GT(countHue(wire, Hue::White, inside), 45 * 45 / 3);
     EXPECT_LT(countHue(wire, Hue::Grey), countHue(solid, Hue::Grey) / 2);
-    EXPECT_GT(countHue(wire, Hue::Red), 100);
-    EXPECT_GT(countHue(wire, Hue::Blue), 100);
+    EXPECT_GT(countHue(withoutCredits(wire), Hue::Red), 100);
+    EXPECT_GT(countHue(withoutCredits(wire), Hue::Blue), 100);
 }
 
 TEST_F(SceneTest, FrameLeavesMatrixStacksAsFound)
@@ -213,7 +197,6 @@ TEST_F(SceneTest, ResizeLoadsTheFrustumForTheWindow)
         EXPECT_EQ(vp[2], w);
         EXPECT_EQ(vp[3], h);
     }
-    resize(640, 480);
 }
 
 // A minimised or collapsed window: frames go on without a GL error, and the next

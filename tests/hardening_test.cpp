@@ -22,6 +22,12 @@ struct CommandLine {
     const char* message; // part of what standard error says, for Fails
 };
 
+// A drawn frame clears the window to white; before that it shows whatever was there.
+bool mostlyWhite(const Image& img)
+{
+    return !img.rgb.empty() && countHue(img, Hue::White) > img.width * img.height / 2;
+}
+
 // Each either runs normally and closes with 0, or ends with a message and a plain
 // non-zero status; never with a signal.
 TEST(Hardening, HostileCommandLinesRunOrFailCleanly)
@@ -57,7 +63,7 @@ TEST(Hardening, HostileCommandLinesRunOrFailCleanly)
          Outcome::Runs,
          nullptr},
     };
-    Display* dpy = XOpenDisplay(nullptr);
+    Display* dpy = openDisplay();
     ASSERT_NE(dpy, nullptr);
     for (const CommandLine& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,7 +78,12 @@ TEST(Hardening, HostileCommandLinesRunOrFailCleanly)
         }
         if (win) {
             EXPECT_NE(c.outcome, Outcome::Fails);
-            sleepMs(1000); // a few frames
+            // The first frames are where the driver would crash; a window off the
+            // screen draws none.
+            if (!grabOnScreen(dpy, win).rgb.empty()) {
+                EXPECT_TRUE(waitUntil([&] { return mostlyWhite(grabOnScreen(dpy, win)); }))
+                    << "no frame drawn";
+            }
             const Geometry g = windowGeometry(dpy, win);
             EXPECT_LE(g.width, 16384);
             EXPECT_LE(g.height, 16384);
@@ -139,12 +150,13 @@ TEST(Hardening, SurvivesAStormOfKeysAndResizes)
             ASSERT_TRUE(v.running()) << "after " << presses << " key presses";
         }
     }
-    // Larger than GL can draw into: brought down to the largest size it can.
+    // Larger than the driver can draw into: brought down to the largest viewport.
     XResizeWindow(v.dpy, v.win, 65535, 65535);
     XSync(v.dpy, False);
-    sleepMs(2000);
+    EXPECT_TRUE(waitUntil([&] { return windowGeometry(v.dpy, v.win).width <= 16384; }));
+    EXPECT_TRUE(waitUntil([&] { return mostlyWhite(grabOnScreen(v.dpy, v.win)); }))
+        << "no frame drawn at the largest size";
     ASSERT_TRUE(v.running());
-    EXPECT_LE(windowGeometry(v.dpy, v.win).width, 16384);
 
     // Back to the start, and the default lattice is drawn again.
     XResizeWindow(v.dpy, v.win, 640, 480);
@@ -160,7 +172,9 @@ TEST(Hardening, SurvivesAStormOfKeysAndResizes)
     ASSERT_TRUE(v.running());
     EXPECT_EQ(img.width, 640);
     EXPECT_GT(countHue(img, Hue::Grey), 20000);
-    EXPECT_GT(countHue(img, Hue::Red) + countHue(img, Hue::Green) + countHue(img, Hue::Blue), 500);
+    const Image scene = withoutCredits(img);
+    EXPECT_GT(countHue(scene, Hue::Red) + countHue(scene, Hue::Green) + countHue(scene, Hue::Blue),
+              500);
     EXPECT_EQ(v.close(), 0);
 }
 

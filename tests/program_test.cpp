@@ -23,17 +23,19 @@ TEST(Program, OpensItsWindowShowingTheLatticeAndExitsZeroWhenClosed)
     const Image img = v.waitFor([](const Image& img) {
         return classify(img.at(5, 5)) == Hue::White && countHue(img, Hue::Grey) > 20000;
     });
-    EXPECT_EQ(classify(img.at(5, 5)), Hue::White);
-    EXPECT_GT(countHue(img, Hue::Grey), 20000);
-    EXPECT_GT(countHue(img, Hue::Red), 200);
-    EXPECT_GT(countHue(img, Hue::Green), 200);
-    EXPECT_GT(countHue(img, Hue::Blue), 200);
+    const Image scene = withoutCredits(img);
+    EXPECT_EQ(classify(scene.at(5, 5)), Hue::White);
+    EXPECT_GT(countHue(scene, Hue::Grey), 20000);
+    EXPECT_GT(countHue(scene, Hue::Red), 200);
+    EXPECT_GT(countHue(scene, Hue::Green), 200);
+    EXPECT_GT(countHue(scene, Hue::Blue), 200);
 
     // The credits line, red in the first 1000 frames.
-    EXPECT_GT(countColour(img, {255, 0, 0}, {390, 480 - 29, 615, 480 - 13}), 150);
+    EXPECT_GT(countColour(img, {255, 0, 0}, creditsBox(640, 480)), 150);
 
-    // The spheres keep turning without any input.
-    EXPECT_NE(v.waitFor([&](const Image& now) { return now.rgb != img.rgb; }).rgb, img.rgb);
+    // The spheres keep turning without any input; the credits colour could change too.
+    auto turned = [&](const Image& now) { return withoutCredits(now).rgb != scene.rgb; };
+    EXPECT_TRUE(turned(v.waitFor(turned)));
 
     EXPECT_EQ(v.close(), 0);
 }
@@ -97,8 +99,11 @@ TEST(Program, KeysChangeThePictureAndHomeRestoresIt)
     EXPECT_TRUE(nearStart(v.waitFor(nearStart))) << "after Home";
 
     v.press(XK_Prior); // Page Up: wire spheres
-    const int solidSteps = sharpSteps(start);
-    auto wire = [&](const Image& img) { return sharpSteps(img) > solidSteps * 13 / 10; };
+    // The credits' glyphs have sharp edges too, in some of their colours.
+    const int solidSteps = sharpSteps(withoutCredits(start));
+    auto wire = [&](const Image& img) {
+        return sharpSteps(withoutCredits(img)) > solidSteps * 13 / 10;
+    };
     EXPECT_TRUE(wire(v.waitFor(wire))) << "wire mesh";
     v.press(XK_Next); // Page Down: solid again
     EXPECT_TRUE(nearStart(v.waitFor(nearStart))) << "after Page Down";

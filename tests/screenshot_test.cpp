@@ -31,9 +31,9 @@ TEST(Screenshot, CommandRendersTheDefaultSceneTheSameEachTime)
         EXPECT_EQ(classify(first.at(x, y)), Hue::White);
     EXPECT_GT(countHue(first, Hue::Grey), 20000);
     // The lattice sits in the middle of the window.
-    const Rect box = hueBox(first, Hue::Grey);
+    const Rect box = hueBox(withoutCredits(first), Hue::Grey);
     EXPECT_NEAR((box.x0 + box.x1) / 2, 320, 10);
-    EXPECT_GT(countColour(first, {255, 0, 0}, {390, 480 - 29, 615, 480 - 13}), 150)
+    EXPECT_GT(countColour(first, {255, 0, 0}, creditsBox(640, 480)), 150)
         << "the red credits line";
 }
 

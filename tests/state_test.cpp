@@ -1,9 +1,9 @@
 // Viewer state and projection logic, without a window.
 #include "shell.h"
 #include "viewer_state.h"
+#include "support/program_state.h"
 
 #include <cmath>
-#include <gtest/gtest.h>
 #include <type_traits>
 
 namespace {
@@ -38,7 +38,9 @@ void expectDefaults(const Snapshot& s)
     EXPECT_EQ(s.stacks, 30);
 }
 
-TEST(ViewerState, StartsAtTheDefaultsWithTheirWidths)
+using ViewerState = ProgramStateTest;
+
+TEST_F(ViewerState, StartsAtTheDefaultsWithTheirWidths)
 {
     expectDefaults(atStartup);
     static_assert(std::is_same_v<decltype(sphereSize), double>);
@@ -48,7 +50,7 @@ TEST(ViewerState, StartsAtTheDefaultsWithTheirWidths)
     static_assert(std::is_same_v<decltype(AmountSphere), int>);
 }
 
-TEST(ViewerState, ResetRestoresDefaultsButNotSubdivisions)
+TEST_F(ViewerState, ResetRestoresDefaultsButNotSubdivisions)
 {
     AmountSphere = 11;
     sphereSize = 2.5;

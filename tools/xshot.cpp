@@ -1,5 +1,5 @@
-// Waits for a window with the given title to show a settled picture, writes it as
-// a PNG and closes the window as a window manager would.
+// Waits for a window with the given title to show a drawn, settled picture, writes
+// it as a PNG and closes the window as a window manager would.
 // usage: xshot TITLE OUT.png
 // gtest-free, but shares the tests' X and image helpers.
 #include "support/image.h"
@@ -15,7 +15,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s TITLE OUT.png\n", argv[0]);
         return 2;
     }
-    Display* dpy = XOpenDisplay(nullptr);
+    Display* dpy = openDisplay();
     if (!dpy) {
         std::fprintf(stderr, "xshot: no X display\n");
         return 1;
@@ -25,15 +25,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "xshot: no window titled %s\n", argv[1]);
         return 1;
     }
-    // Settled: two grabs a moment apart that agree, after the first frame.
+    // Drawn: the white background with the lattice on it, where an undrawn window
+    // shows whatever was on the screen. Settled: two such grabs a moment apart agree.
+    auto drawn = [](const Image& img) {
+        return img.width > 0 && classify(img.at(0, 0)) == Hue::White &&
+               countHue(img, Hue::Grey) > 0;
+    };
     Image last;
-    for (int tries = 0; tries < 100; tries++) {
+    bool settled = false;
+    for (int tries = 0; tries < 150 && !settled; tries++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const Geometry g = windowGeometry(dpy, win);
         Image now = grabWindow(dpy, win, g.width, g.height);
-        if (now.rgb == last.rgb && countHue(now, Hue::White) < now.width * now.height)
-            break;
+        settled = drawn(now) && now.rgb == last.rgb;
         last = std::move(now);
+    }
+    if (!settled) {
+        std::fprintf(stderr, "xshot: the window never showed a settled, drawn picture\n");
+        sendDeleteWindow(dpy, win);
+        XCloseDisplay(dpy);
+        return 1;
     }
     const bool written = writePng(last, argv[2]);
     sendDeleteWindow(dpy, win);

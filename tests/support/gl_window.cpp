@@ -5,7 +5,6 @@
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -40,24 +39,6 @@ void openTestWindow(int width, int height)
     resize(width, height);
 }
 
-static Image readBuffer(GLenum buffer)
-{
-    GLint vp[4];
-    glGetIntegerv(GL_VIEWPORT, vp);
-    Image img;
-    img.width = vp[2];
-    img.height = vp[3];
-    std::vector<std::uint8_t> up(static_cast<std::size_t>(img.width) * img.height * 3);
-    glReadBuffer(buffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, img.width, img.height, GL_RGB, GL_UNSIGNED_BYTE, up.data());
-    img.rgb.resize(up.size());
-    const std::size_t row = static_cast<std::size_t>(img.width) * 3;
-    for (int y = 0; y < img.height; y++)
-        std::copy_n(up.data() + (img.height - 1 - y) * row, row, img.rgb.data() + y * row);
-    return img;
-}
-
 Image readFront()
 {
     // What the X server shows in the window, not what GL thinks its front buffer is.
@@ -68,11 +49,6 @@ Image readFront()
     XWindowAttributes attrs;
     XGetWindowAttributes(dpy, win, &attrs);
     return grabWindow(dpy, win, attrs.width, attrs.height);
-}
-
-Image readBack()
-{
-    return readBuffer(GL_BACK);
 }
 
 float readDepth(int x, int y)

@@ -13,9 +13,8 @@ void openTestWindow(int width = 640, int height = 480);
 // Lets freeglut handle pending window-system events.
 void pumpEvents();
 
-// The front buffer after display() swapped, or the back buffer before a swap.
+// What the window shows: the front buffer after display() swapped.
 Image readFront();
-Image readBack();
 
 // Window depth value at a pixel (rows from the top) of the given buffer.
 float readDepth(int x, int y);

@@ -62,6 +62,22 @@ double meanColumn(const Image& img, Hue hue, Rect a)
     return n ? sum / n : -1.0;
 }
 
+Rect creditsBox(int width, int height)
+{
+    // Baseline 17 pixels up, first glyph 250 in from the right edge, 25 glyphs of 9
+    // pixels; the font reaches 12 rows above the baseline and 3 below it.
+    return {width - 250, height - 17 - 12, width - 25, height - 17 + 4};
+}
+
+Image withoutCredits(Image img)
+{
+    const Rect box = creditsBox(img.width, img.height);
+    for (int y = std::max(box.y0, 0); y < std::min(box.y1, img.height); y++)
+        for (int x = std::max(box.x0, 0); x < std::min(box.x1, img.width); x++)
+            std::fill_n(img.rgb.begin() + (static_cast<std::size_t>(y) * img.width + x) * 3, 3, 0);
+    return img;
+}
+
 Rect hueBox(const Image& img, Hue hue)
 {
     Rect box{img.width, img.height, 0, 0};

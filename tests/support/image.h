@@ -36,6 +36,12 @@ int countColour(const Image& img, Rgb colour, Rect area);
 // Mean column of the pixels of one hue in an area; -1 when there are none.
 double meanColumn(const Image& img, Hue hue, Rect area);
 
+// Where the credits line can draw in a window of this size: its colour cycles with
+// the frame count, so colour counts and motion checks leave it out.
+Rect creditsBox(int width, int height);
+// A copy with the credits box painted black, a colour nothing counts.
+Image withoutCredits(Image img);
+
 // Smallest rectangle holding every pixel of one hue.
 Rect hueBox(const Image& img, Hue hue);
 

@@ -14,7 +14,7 @@ void sleepMs(int ms)
 }
 
 Viewer::Viewer(const std::vector<std::string>& args)
-    : dpy(XOpenDisplay(nullptr)), proc(launch(viewerProgram, args))
+    : dpy(openDisplay()), proc(launch(viewerProgram, args))
 {
     if (dpy)
         win = waitForWindow(dpy, "Quarnelle");

@@ -4,12 +4,25 @@
 #include "support/process.h"
 #include "support/xclient.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 extern const std::string viewerProgram;
 
 void sleepMs(int ms);
+
+// Polls until the condition holds or the time is up; says whether it held.
+template <typename Cond> bool waitUntil(Cond holds, int timeoutMs = 20000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (holds())
+            return true;
+        sleepMs(50);
+    }
+    return holds();
+}
 
 // One running viewer, closed the way a window manager would close it.
 class Viewer {
@@ -31,10 +44,7 @@ public:
     template <typename Pred> Image waitFor(Pred ok, int timeoutMs = 20000)
     {
         Image img = shot();
-        for (int waited = 0; !ok(img) && waited < timeoutMs; waited += 100) {
-            sleepMs(100);
-            img = shot();
-        }
+        waitUntil([&] { return ok(img = shot()); }, timeoutMs);
         return img;
     }
 

@@ -3,26 +3,57 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
-Image grabWindow(Display* dpy, Window win, int width, int height)
+Display* openDisplay()
+{
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    return XOpenDisplay(nullptr);
+}
+
+static Image fromXImage(XImage* xi)
 {
     Image img;
-    XImage* xi = XGetImage(dpy, win, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (!xi)
-        return img;
-    img.width = width;
-    img.height = height;
-    img.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    img.width = xi->width;
+    img.height = xi->height;
+    img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
     std::size_t i = 0;
-    for (int y = 0; y < height; y++)
-        for (int x = 0; x < width; x++) {
+    for (int y = 0; y < img.height; y++)
+        for (int x = 0; x < img.width; x++) {
             const unsigned long p = XGetPixel(xi, x, y);
             img.rgb[i++] = static_cast<std::uint8_t>((p & xi->red_mask) >> 16);
             img.rgb[i++] = static_cast<std::uint8_t>((p & xi->green_mask) >> 8);
             img.rgb[i++] = static_cast<std::uint8_t>(p & xi->blue_mask);
         }
+    return img;
+}
+
+Image grabWindow(Display* dpy, Window win, int width, int height)
+{
+    XImage* xi = XGetImage(dpy, win, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!xi)
+        return {};
+    Image img = fromXImage(xi);
+    XDestroyImage(xi);
+    return img;
+}
+
+Image grabOnScreen(Display* dpy, Window win)
+{
+    const Geometry g = windowGeometry(dpy, win);
+    const int x0 = std::max(g.x, 0), y0 = std::max(g.y, 0);
+    const int x1 = std::min(g.x + g.width, DisplayWidth(dpy, DefaultScreen(dpy)));
+    const int y1 = std::min(g.y + g.height, DisplayHeight(dpy, DefaultScreen(dpy)));
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    Image img;
+    XImage* xi = XGetImage(dpy, DefaultRootWindow(dpy), x0, y0, static_cast<unsigned>(x1 - x0),
+                           static_cast<unsigned>(y1 - y0), AllPlanes, ZPixmap);
+    if (!xi)
+        return img;
+    img = fromXImage(xi);
     XDestroyImage(xi);
     return img;
 }
@@ -64,7 +95,8 @@ Window waitForWindow(Display* dpy, const std::string& title, int timeoutMs)
 Geometry windowGeometry(Display* dpy, Window win)
 {
     XWindowAttributes a;
-    XGetWindowAttributes(dpy, win, &a);
+    if (!XGetWindowAttributes(dpy, win, &a))
+        return {0, 0, 0, 0};
     int x = 0, y = 0;
     Window child;
     XTranslateCoordinates(dpy, win, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);

@@ -8,7 +8,15 @@
 #include <X11/keysym.h>
 #include <string>
 
+// A connection to the display whose requests fail quietly instead of ending the
+// process: the windows watched here belong to programs that may exit at any moment,
+// and every query below then just comes back empty.
+Display* openDisplay();
+
 Image grabWindow(Display* dpy, Window win, int width, int height);
+// The part of a window that lies on the screen, taken from the root window; empty
+// when none of it does.
+Image grabOnScreen(Display* dpy, Window win);
 
 // The first top-level window with this title, or 0 when none appears in time.
 Window waitForWindow(Display* dpy, const std::string& title, int timeoutMs = 10000);
