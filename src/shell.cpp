@@ -19,6 +19,12 @@ static const GLfloat high_shininess[] = {100.0f};
 // Far clipping distance; nothing changes it.
 static float qfar = 100.0f;
 
+// Frames are asked for only while they can be seen and drawn. freeglut draws none
+// in a hidden or fully covered window, and without an idle callback its loop sleeps
+// until the next event instead of spinning.
+static bool windowSeen = true;
+static bool windowDrawable = true;
+
 Frustum frustumFor(int width, int height)
 {
     // A zero height makes the ratio infinite or NaN: the projection is then
@@ -37,6 +43,17 @@ bool driverCanDraw(int width, int height)
     return padded(width) * padded(height) < (1LL << 30);
 }
 
+static void askForFrames()
+{
+    glutIdleFunc(windowSeen && windowDrawable ? idle : nullptr);
+}
+
+void windowStatus(int state)
+{
+    windowSeen = state != GLUT_HIDDEN && state != GLUT_FULLY_COVERED;
+    askForFrames();
+}
+
 void resize(int width, int height)
 {
     // Past GL's largest viewport nothing more can be drawn: ask for that size. A
@@ -46,7 +63,9 @@ void resize(int width, int height)
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
     if (width > largest[0] || height > largest[1])
         glutReshapeWindow(std::min(width, largest[0]), std::min(height, largest[1]));
-    setWindowDrawable(driverCanDraw(width, height));
+    windowDrawable = driverCanDraw(width, height);
+    setWindowDrawable(windowDrawable);
+    askForFrames();
 
     glViewport(0, 0, width, height);
     // The projection fits the viewport GL really set, clamped or not.
@@ -121,6 +140,7 @@ void createViewerWindow(int* argc, char** argv)
     glutKeyboardFunc(key);
     glutSpecialFunc(special);
     glutIdleFunc(idle);
+    glutWindowStatusFunc(windowStatus);
 
     initRendering();
 }

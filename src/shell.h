@@ -10,8 +10,11 @@ void initRendering();
 void resize(int width, int height);
 void idle();
 
-// Whether the GL driver can draw into a window of this size at all; frames are
-// skipped while it cannot.
+// freeglut's report of whether the window can be seen; frames stop while it cannot.
+void windowStatus(int state);
+
+// Whether the GL driver can draw into a window of this size at all; frames stop
+// while it cannot.
 bool driverCanDraw(int width, int height);
 
 struct Frustum {

@@ -4,8 +4,11 @@
 
 #include "support/viewer.h"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -21,6 +24,11 @@ struct CommandLine {
     Outcome outcome;
     const char* message; // part of what standard error says, for Fails
 };
+
+bool showsLattice(const Image& img)
+{
+    return img.width == 640 && countHue(withoutCredits(img), Hue::Grey) > 20000;
+}
 
 // A drawn frame clears the window to white; before that it shows whatever was there.
 bool mostlyWhite(const Image& img)
@@ -150,8 +158,16 @@ TEST(Hardening, SurvivesAStormOfKeysAndResizes)
             ASSERT_TRUE(v.running()) << "after " << presses << " key presses";
         }
     }
-    // Larger than the driver can draw into: brought down to the largest viewport.
+    // Larger than the driver can draw into: brought down to the largest viewport. The
+    // size is set while the window is unmapped and the viewer at rest, so that it
+    // hears of it before it could draw: llvmpipe crashes if the server changes the
+    // size between the viewer's last look at its events and the first drawing call of
+    // a frame, and no program can close that gap.
+    XUnmapWindow(v.dpy, v.win);
+    XSync(v.dpy, False);
+    EXPECT_TRUE(waitUntil([&] { return coreShare(v.proc.pid, 0.2) < 0.05; })) << "never rested";
     XResizeWindow(v.dpy, v.win, 65535, 65535);
+    XMapWindow(v.dpy, v.win);
     XSync(v.dpy, False);
     EXPECT_TRUE(waitUntil([&] { return windowGeometry(v.dpy, v.win).width <= 16384; }));
     EXPECT_TRUE(waitUntil([&] { return mostlyWhite(grabOnScreen(v.dpy, v.win)); }))
@@ -175,6 +191,103 @@ TEST(Hardening, SurvivesAStormOfKeysAndResizes)
     const Image scene = withoutCredits(img);
     EXPECT_GT(countHue(scene, Hue::Red) + countHue(scene, Hue::Green) + countHue(scene, Hue::Blue),
               500);
+    EXPECT_EQ(v.close(), 0);
+}
+
+// A window manager that maps windows but refuses every request to move or resize
+// them, as a tiling layout or a maximised window does. Only it can then change a
+// window's size; it runs on a thread and connection of its own.
+class RefusingWindowManager {
+public:
+    RefusingWindowManager() : dpy(openDisplay())
+    {
+        XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureRedirectMask);
+        XSync(dpy, False);
+        loop = std::thread([this] {
+            while (!stop) {
+                while (XPending(dpy)) {
+                    XEvent e;
+                    XNextEvent(dpy, &e);
+                    if (e.type == MapRequest)
+                        XMapWindow(dpy, e.xmaprequest.window);
+                }
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    for (const Placement& p : placements)
+                        XMoveResizeWindow(dpy, p.win, p.x, p.y, p.width, p.height);
+                    placements.clear();
+                }
+                XSync(dpy, False);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~RefusingWindowManager()
+    {
+        stop = true;
+        loop.join();
+        XCloseDisplay(dpy);
+    }
+    void place(Window win, int x, int y, unsigned width, unsigned height)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        placements.push_back({win, x, y, width, height});
+    }
+
+private:
+    struct Placement {
+        Window win;
+        int x, y;
+        unsigned width, height;
+    };
+    Display* dpy;
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::vector<Placement> placements;
+    std::thread loop;
+};
+
+TEST(Hardening, WindowKeptLargerThanGLCanDrawIsDrawnWhereItCan)
+{
+    RefusingWindowManager wm;
+    Viewer v;
+    ASSERT_NE(v.win, 0u);
+    auto latticeOnScreen = [&] {
+        const Image img = grabOnScreen(v.dpy, v.win);
+        return img.width > 0 && countHue(img, Hue::Grey) > 2000;
+    };
+    ASSERT_TRUE(waitUntil(latticeOnScreen));
+
+    // Wider than GL's largest viewport, 16384: the viewer asks for less and is
+    // refused. The viewport clamps, and the lattice shows in the middle of it, which
+    // this placement brings to x = 592 on the screen.
+    wm.place(v.win, -7600, 0, 20000, 400);
+    EXPECT_TRUE(waitUntil([&] { return windowGeometry(v.dpy, v.win).width == 20000; }));
+    EXPECT_TRUE(waitUntil([&] {
+        const Image img = grabOnScreen(v.dpy, v.win);
+        return img.width > 0 && countHue(img, Hue::Grey) > 2000 &&
+               std::abs(hueBox(img, Hue::Grey).x0 + hueBox(img, Hue::Grey).x1 - 2 * 592) < 40;
+    })) << "nothing drawn in a window kept too wide";
+
+    // Past what the driver can draw into at all, kept so: nothing drawn, nothing
+    // spinning, the viewer alive. Set while unmapped, as in the storm above.
+    XUnmapWindow(v.dpy, v.win);
+    XSync(v.dpy, False);
+    EXPECT_TRUE(waitUntil([&] { return coreShare(v.proc.pid, 0.2) < 0.05; })) << "never rested";
+    wm.place(v.win, 0, 0, 65535, 16321);
+    EXPECT_TRUE(waitUntil([&] { return windowGeometry(v.dpy, v.win).width == 65535; }));
+    XMapWindow(v.dpy, v.win);
+    XSync(v.dpy, False);
+    EXPECT_TRUE(waitUntil([&] {
+        XWindowAttributes a;
+        return XGetWindowAttributes(v.dpy, v.win, &a) && a.map_state == IsViewable;
+    }));
+    EXPECT_LT(coreShare(v.proc.pid, 1.0), 0.05) << "spinning while it cannot draw";
+    ASSERT_TRUE(v.running());
+
+    // Back to a size it can draw.
+    wm.place(v.win, 0, 0, 640, 480);
+    EXPECT_TRUE(waitUntil([&] { return showsLattice(v.shot()); })) << "not drawn again";
     EXPECT_EQ(v.close(), 0);
 }
 

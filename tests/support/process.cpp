@@ -63,6 +63,33 @@ int waitForExit(pid_t pid, int timeoutMs, bool kill)
     return 128 + WTERMSIG(status);
 }
 
+double cpuSeconds(pid_t pid)
+{
+    // Fields 14 and 15 of /proc/PID/stat, in clock ticks; the command name in field 2
+    // is in parentheses and may hold spaces, so count from its closing one.
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; i++) {
+        if (i == 14)
+            user = std::stoull(field);
+        if (i == 15)
+            system = std::stoull(field);
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double coreShare(pid_t pid, double seconds)
+{
+    const double before = cpuSeconds(pid);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return (cpuSeconds(pid) - before) / seconds;
+}
+
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path);

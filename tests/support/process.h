@@ -20,3 +20,8 @@ Launched launch(const std::string& program, const std::vector<std::string>& args
 int waitForExit(pid_t pid, int timeoutMs = 10000, bool kill = true);
 
 std::string readFile(const std::string& path);
+
+// User and system time the process has used so far, all its threads together.
+double cpuSeconds(pid_t pid);
+// Share of one core the process uses over the next stretch of time.
+double coreShare(pid_t pid, double seconds);

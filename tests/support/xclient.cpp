@@ -69,27 +69,48 @@ std::string windowTitle(Display* dpy, Window win)
     return title;
 }
 
+// A viewable window with the title at or below win: a window manager puts each
+// client window into a frame of its own.
+static Window findWindow(Display* dpy, Window win, const std::string& title, int depth)
+{
+    XWindowAttributes a;
+    if (XGetWindowAttributes(dpy, win, &a) && a.map_state == IsViewable &&
+        windowTitle(dpy, win) == title)
+        return win;
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    Window found = 0;
+    if (depth > 0 && XQueryTree(dpy, win, &root, &parent, &children, &n)) {
+        for (unsigned i = 0; i < n && !found; i++)
+            found = findWindow(dpy, children[i], title, depth - 1);
+        XFree(children);
+    }
+    return found;
+}
+
 Window waitForWindow(Display* dpy, const std::string& title, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        Window root, parent, *children = nullptr;
-        unsigned n = 0;
-        Window found = 0;
-        if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &n)) {
-            for (unsigned i = 0; i < n && !found; i++) {
-                XWindowAttributes a;
-                if (XGetWindowAttributes(dpy, children[i], &a) && a.map_state == IsViewable &&
-                    windowTitle(dpy, children[i]) == title)
-                    found = children[i];
-            }
-            XFree(children);
-        }
-        if (found)
+        if (const Window found = findWindow(dpy, DefaultRootWindow(dpy), title, 3))
             return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return 0;
+}
+
+Window frameOf(Display* dpy, Window win)
+{
+    Window root, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    while (XQueryTree(dpy, win, &root, &parent, &children, &n)) {
+        if (children)
+            XFree(children);
+        if (parent == root || !parent)
+            return win;
+        win = parent;
+    }
+    return win;
 }
 
 Geometry windowGeometry(Display* dpy, Window win)

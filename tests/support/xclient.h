@@ -18,8 +18,13 @@ Image grabWindow(Display* dpy, Window win, int width, int height);
 // when none of it does.
 Image grabOnScreen(Display* dpy, Window win);
 
-// The first top-level window with this title, or 0 when none appears in time.
+// The first viewable window with this title, a top-level one or one that a window
+// manager has framed, or 0 when none appears in time.
 Window waitForWindow(Display* dpy, const std::string& title, int timeoutMs = 10000);
+
+// The window manager's frame around a client window: its ancestor just below the
+// root, or the window itself when nothing frames it.
+Window frameOf(Display* dpy, Window win);
 
 struct Geometry {
     int x, y, width, height; // client area, in root coordinates
