@@ -124,7 +124,7 @@ std::set<std::string> readmeKeys()
 std::set<std::string> manKeys()
 {
     std::set<std::string> names;
-    std::istringstream keys = section("docs/quarnelle.1", ".SH KEYS", "\n.SH ");
+    std::istringstream keys = section("docs/quarnelle.1.in", ".SH KEYS", "\n.SH ");
     bool tagLine = false;
     for (std::string line; std::getline(keys, line);) {
         if (tagLine)
@@ -152,7 +152,7 @@ TEST_F(Docs, ManPageKeysListExactlyTheKeysThatAct)
 TEST_F(Docs, ManPageAndReadmeNameTheSameGlutOptions)
 {
     const std::string readme = readSource("README.md");
-    const std::string man = readSource("docs/quarnelle.1");
+    const std::string man = readSource("docs/quarnelle.1.in");
     for (const char* option :
          {"display", "geometry", "iconic", "direct", "indirect", "gldebug", "sync"}) {
         EXPECT_NE(readme.find(std::string("`-") + option), std::string::npos) << option;

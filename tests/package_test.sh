@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build tree, checks its files and dependencies,
-# unpacks it into a scratch root and starts the installed viewer under Xvfb.
+# Builds the Debian package from a build tree and puts it before Debian's own
+# judges, lintian and appstreamcli; checks its files and dependencies, unpacks it
+# into a scratch root and starts the unpacked viewer under Xvfb.
 # usage: package_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -17,6 +18,7 @@ fail() {
     fail "cpack failed"
 }
 version=$(sed -n 's/^project(quarnelle VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+[ -n "$version" ] || fail "no version in CMakeLists.txt"
 deb="$work/pkg/quarnelle_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no $deb"
 
@@ -25,8 +27,11 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/files"
 cat >"$work/expected" <<LIST
 ./usr/bin/quarnelle
 ./usr/share/applications/quarnelle.desktop
+./usr/share/doc/quarnelle/changelog.gz
+./usr/share/doc/quarnelle/copyright
 ./usr/share/icons/hicolor/scalable/apps/quarnelle.svg
 ./usr/share/man/man1/quarnelle.1.gz
+./usr/share/metainfo/org.example.quarnelle.metainfo.xml
 LIST
 diff -u "$work/expected" "$work/files" || fail "unexpected file list"
 
@@ -39,10 +44,33 @@ for lib in libglut3.12 libgl1 libc6; do
     [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 
-# Installed into a scratch root, the pieces are valid and the viewer starts.
+# Debian's package checker: not one error or warning, nor an info-level hardening
+# finding.
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 || {
+    cat "$work/lintian.log"
+    fail "lintian"
+}
+if grep -E '^[EWI]: ' "$work/lintian.log"; then
+    fail "lintian has findings"
+fi
+
+# Unpacked into a scratch root, the pieces are valid and agree on the version.
 dpkg -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/quarnelle.desktop" || fail "desktop entry"
+metainfo="$work/root/usr/share/metainfo/org.example.quarnelle.metainfo.xml"
+appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" 2>&1 || {
+    cat "$work/appstream.log"
+    fail "appstreamcli"
+}
+grep -q 'launchable type="desktop-id">quarnelle.desktop<' "$metainfo" || fail "metainfo launchable"
 zcat "$work/root/usr/share/man/man1/quarnelle.1.gz" | grep -q '^\.SH KEYS' || fail "man page"
+zcat "$work/root/usr/share/man/man1/quarnelle.1.gz" | grep -q "\"quarnelle $version\"" || fail "man page version"
+# Every release the changelog records, the software-centre entry lists, newest first.
+changelog=$(zcat "$work/root/usr/share/doc/quarnelle/changelog.gz" | sed -n 's/^quarnelle (\([^)]*\)).*/\1/p')
+releases=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo")
+[ "$changelog" = "$releases" ] || fail "changelog releases ($changelog) and metainfo releases ($releases) differ"
+[ "$(echo "$changelog" | head -1)" = "$version" ] || fail "the changelog's newest entry is not $version"
+grep -q "^License: Expat" "$work/root/usr/share/doc/quarnelle/copyright" || fail "copyright file"
 # The clock is pinned so that the picture settles and the grab needs no waiting.
 "$src/scripts/with-xvfb" bash -c '
     LD_PRELOAD="$2/tools/libfixed_clock.so" "$1/usr/bin/quarnelle" & viewer=$!
