@@ -111,7 +111,8 @@ TEST_F(SceneTest, ArrowsTurnWithTheClock)
     AmountSphere = 1;
     sphereSize = 3.0;    // 48 pixels
     vectorLength = 3.0f; // shafts end 96 pixels out, heads 108
-    const Rect right{375, 225, 435, 255}, left{205, 225, 265, 255}, above{305, 135, 335, 190};
+    const Rect right{375, 225, 435, 255}, left{205, 225, 265, 255}, above{305, 135, 335, 190},
+        below{305, 290, 335, 345};
     for (const Case& c : cases) {
         pinClock(c.ms);
         const Image img = frame();
@@ -120,6 +121,7 @@ TEST_F(SceneTest, ArrowsTurnWithTheClock)
             EXPECT_EQ(countHue(img, h, left) > 20, h == c.left) << c.ms << " ms, left";
         }
         EXPECT_GT(countHue(img, Hue::Blue, above), 20) << c.ms << " ms: blue points up";
+        EXPECT_EQ(countHue(img, Hue::Blue, below), 0) << c.ms << " ms: nothing blue below";
     }
 }
 

@@ -17,7 +17,7 @@ Viewer::Viewer(const std::vector<std::string>& args)
     : dpy(openDisplay()), proc(launch(viewerProgram, args))
 {
     if (dpy)
-        win = waitForWindow(dpy, "Quarnelle");
+        win = waitForWindow(dpy, "Quarnelle", 30000);
     if (win) {
         XSetInputFocus(dpy, win, RevertToPointerRoot, CurrentTime);
         XSync(dpy, False);
