@@ -34,8 +34,15 @@ void openTestWindow(int width, int height)
         glutReshapeFunc([](int, int) {});
         initRendering();
     }
+    // Until the server holds the new size, as glutGet asks it.
     glutReshapeWindow(width, height);
-    pumpEvents();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        glutMainLoopEvent();
+        if (glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < deadline);
     resize(width, height);
 }
 

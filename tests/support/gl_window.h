@@ -6,8 +6,8 @@
 
 #include <array>
 
-// Creates the window once per process (on the first call), then makes sure it has
-// the given client size and that resize has run for it.
+// Creates the window once per process (on the first call), then waits until it has
+// the given client size and runs resize for it.
 void openTestWindow(int width = 640, int height = 480);
 
 // Lets freeglut handle pending window-system events.
