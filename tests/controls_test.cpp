@@ -62,6 +62,8 @@ TEST_F(Controls, SizesFollowTheirExactArithmetic)
         {times(32, '+') + times(50, '-'), 0.09999999999999981, 0.3f, 3.7f},
         {times(37, 'z'), 0.7, 0.3f, 1.3276934396344586e-06f},
         {times(60, 'Z'), 0.7, 0.3f, 1.3276934396344586e-06f},
+        // Stepped in floats, these two would end at 7.4505806e-09 and 1.3262033e-06.
+        {times(6, 'a'), 0.7, 8.195638834251895e-09f, 3.7f},
         {times(19, 'a'), 0.7, -0.6500000357627869f, 3.7f},
         // The twentieth would pass -0.7: clamped to -0.7 as a float, and stays there.
         {times(20, 'a'), 0.7, -0.699999988079071f, 3.7f},

@@ -243,6 +243,8 @@ TEST_F(Desktop, RestsWhileItCannotBeSeenAndDrawsAgainWhenShown)
         Window cover = 0;
         h.hide(v.dpy, v.win, cover);
         if (h.draws) {
+            // Busy drawing, where resting costs nothing.
+            EXPECT_GT(coreShare(v.proc.pid, 1.0), 0.5) << "stopped drawing";
             // Only the part still in view can be grabbed.
             auto visibleHalf = [&] {
                 Image img = grabOnScreen(v.dpy, v.win);

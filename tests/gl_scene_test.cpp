@@ -125,6 +125,24 @@ TEST_F(SceneTest, ArrowsTurnWithTheClock)
     }
 }
 
+// One marker with long arrows, the view turned 90 degrees about x and then about y:
+// the lattice's up axis, and the blue arrow with it, turns to face the eye (turned
+// about y first, it would point to the right) while red points up.
+TEST_F(SceneTest, ViewTurnsAboutXThenAboutY)
+{
+    AmountSphere = 1;
+    sphereSize = 3.0;
+    vectorLength = 3.0f;
+    xRot = 90.0f;
+    yRot = 90.0f;
+    const Image img = frame();
+    const Rect right{375, 225, 435, 255}, centre{305, 225, 335, 255}, above{305, 135, 335, 190};
+    EXPECT_GT(countHue(img, Hue::Blue, centre), 20);
+    EXPECT_EQ(countHue(img, Hue::Blue, right), 0);
+    EXPECT_EQ(countHue(img, Hue::Blue, above), 0);
+    EXPECT_GT(countHue(img, Hue::Red, above), 20);
+}
+
 // Three layers seen from the front, the upper one a third of a turn ahead of the
 // middle one and the lower one a third behind. Arrows that point towards the eye
 // show beside their sphere: red left and green right above, red right in the

@@ -257,17 +257,24 @@ TEST(Hardening, WindowKeptLargerThanGLCanDrawIsDrawnWhereItCan)
         return img.width > 0 && countHue(img, Hue::Grey) > 2000;
     };
     ASSERT_TRUE(waitUntil(latticeOnScreen));
+    // The lattice's shape, width over height, to hold the clamped picture to.
+    const Rect normal = hueBox(grabOnScreen(v.dpy, v.win), Hue::Grey);
+    const double shape = double(normal.x1 - normal.x0) / (normal.y1 - normal.y0);
 
     // Wider than GL's largest viewport, 16384: the viewer asks for less and is
     // refused. The viewport clamps, and the lattice shows in the middle of it, which
-    // this placement brings to x = 592 on the screen.
+    // this placement brings to x = 592 on the screen, in its own shape.
     wm.place(v.win, -7600, 0, 20000, 400);
     EXPECT_TRUE(waitUntil([&] { return windowGeometry(v.dpy, v.win).width == 20000; }));
+    Rect box{};
     EXPECT_TRUE(waitUntil([&] {
         const Image img = grabOnScreen(v.dpy, v.win);
+        box = hueBox(img, Hue::Grey);
         return img.width > 0 && countHue(img, Hue::Grey) > 2000 &&
-               std::abs(hueBox(img, Hue::Grey).x0 + hueBox(img, Hue::Grey).x1 - 2 * 592) < 40;
+               std::abs(box.x0 + box.x1 - 2 * 592) < 40;
     })) << "nothing drawn in a window kept too wide";
+    EXPECT_NEAR(double(box.x1 - box.x0) / (box.y1 - box.y0), shape, 0.05 * shape)
+        << "squeezed: the projection does not fit the viewport GL set";
 
     // Past what the driver can draw into at all, kept so: nothing drawn, nothing
     // spinning, the viewer alive. Set while unmapped, as in the storm above.
