@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -17,12 +18,15 @@ const std::string windowsProgram = QUARNELLE_WINDOWS_EXE;
 const std::string wine = WINE_PROGRAM;
 
 // Wine's server must be running before any clock is frozen: one started under a
-// frozen clock never fires its timers, and lingers. The prefix is the build's own.
+// frozen clock never fires its timers, and lingers. The prefix is the build's own;
+// on a fresh build it does not exist yet, and wineserver will not start without it.
 class WineServer : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        ASSERT_NE(std::getenv("WINEPREFIX"), nullptr) << "ctest sets a private WINEPREFIX";
+        const char* prefix = std::getenv("WINEPREFIX");
+        ASSERT_NE(prefix, nullptr) << "ctest sets a private WINEPREFIX";
+        std::filesystem::create_directories(prefix);
         ASSERT_EQ(std::system("wineserver -p && wineboot -i >/dev/null 2>&1"), 0);
     }
     void TearDown() override
