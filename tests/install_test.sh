@@ -15,18 +15,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "install test: skipped: installing a package needs root"
     exit 77
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "install test: $*" >&2
-    exit 1
-}
-
-(cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log") || {
-    cat "$work/cpack.log"
-    fail "cpack failed"
-}
-deb=$(ls "$work"/pkg/quarnelle_*_amd64.deb)
+. "$(dirname "$0")/build_package.sh" "install test" "$build" "$src"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print substr($6, 2)}' >"$work/files"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/apt.log" 2>&1 || {

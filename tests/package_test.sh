@@ -6,21 +6,7 @@
 set -euo pipefail
 build=$1
 src=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "package test: $*" >&2
-    exit 1
-}
-
-(cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log") || {
-    cat "$work/cpack.log"
-    fail "cpack failed"
-}
-version=$(sed -n 's/^project(quarnelle VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
-[ -n "$version" ] || fail "no version in CMakeLists.txt"
-deb="$work/pkg/quarnelle_${version}_amd64.deb"
-[ -f "$deb" ] || fail "no $deb"
+. "$(dirname "$0")/build_package.sh" "package test" "$build" "$src"
 
 # The files, and nothing else.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/files"
