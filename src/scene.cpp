@@ -140,16 +140,21 @@ static void beginCulling()
     cullingBegin(modelview, projection, markerBound(sphereSize, vectorLength));
 }
 
-static bool windowDrawable = true;
+static bool drawable = true;
 
-void setWindowDrawable(bool drawable)
+void setWindowDrawable(bool canDraw)
 {
-    windowDrawable = drawable;
+    drawable = canDraw;
+}
+
+bool windowDrawable()
+{
+    return drawable;
 }
 
 void display()
 {
-    if (!windowDrawable)
+    if (!drawable)
         return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_LIGHTING);

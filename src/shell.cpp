@@ -23,7 +23,6 @@ static float qfar = 100.0f;
 // in a hidden or fully covered window, and without an idle callback its loop sleeps
 // until the next event instead of spinning.
 static bool windowSeen = true;
-static bool windowDrawable = true;
 
 Frustum frustumFor(int width, int height)
 {
@@ -45,7 +44,7 @@ bool driverCanDraw(int width, int height)
 
 static void askForFrames()
 {
-    glutIdleFunc(windowSeen && windowDrawable ? idle : nullptr);
+    glutIdleFunc(windowSeen && windowDrawable() ? idle : nullptr);
 }
 
 void windowStatus(int state)
@@ -63,8 +62,7 @@ void resize(int width, int height)
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
     if (width > largest[0] || height > largest[1])
         glutReshapeWindow(std::min(width, largest[0]), std::min(height, largest[1]));
-    windowDrawable = driverCanDraw(width, height);
-    setWindowDrawable(windowDrawable);
+    setWindowDrawable(driverCanDraw(width, height));
     askForFrames();
 
     glViewport(0, 0, width, height);
@@ -118,10 +116,10 @@ static void limitInitialWindowSize()
     // A size the driver can draw stays as freeglut took it from -geometry, even 0x0.
     if (driverCanDraw(width, height))
         return;
-    while (!driverCanDraw(width, height)) {
+    do {
         width /= 2;
         height /= 2;
-    }
+    } while (!driverCanDraw(width, height));
     glutInitWindowSize(width, height);
 }
 
