@@ -200,11 +200,6 @@ TEST(Freeglut, DrawsNoFramesWhileTheWindowCannotBeSeen)
     XCloseDisplay(dpy);
 }
 
-bool showsTheLattice(const Image& img)
-{
-    return img.width > 0 && countHue(withoutCredits(img), Hue::Grey) > 20000;
-}
-
 class Desktop : public ::testing::Test {
 protected:
     void SetUp() override
@@ -237,7 +232,7 @@ TEST_F(Desktop, RestsWhileItCannotBeSeenAndDrawsAgainWhenShown)
 {
     Viewer v;
     ASSERT_NE(v.win, 0u);
-    ASSERT_TRUE(showsTheLattice(v.waitFor(showsTheLattice)));
+    ASSERT_TRUE(showsLattice(v.waitFor(showsLattice)));
     for (const Hiding& h : hidings) {
         SCOPED_TRACE(h.name);
         Window cover = 0;
@@ -247,20 +242,16 @@ TEST_F(Desktop, RestsWhileItCannotBeSeenAndDrawsAgainWhenShown)
             EXPECT_GT(coreShare(v.proc.pid, 1.0), 0.5) << "stopped drawing";
             // Only the part still in view can be grabbed.
             auto visibleHalf = [&] {
-                Image img = grabOnScreen(v.dpy, v.win);
-                const Geometry g = windowGeometry(v.dpy, v.win);
-                for (int y = 0; y < img.height; y++)
-                    for (int x = 0; x < g.width / 2 + 1 && x < img.width; x++)
-                        std::fill_n(img.rgb.begin() + (static_cast<std::size_t>(y) * img.width + x) * 3, 3, 0);
-                return withoutCredits(img);
+                const Image img = grabOnScreen(v.dpy, v.win);
+                const int hidden = windowGeometry(v.dpy, v.win).width / 2 + 1;
+                return blackedOut(img, {0, 0, hidden, img.height});
             };
             const Image first = visibleHalf();
-            EXPECT_TRUE(waitUntil([&] { return visibleHalf().rgb != first.rgb; }))
+            EXPECT_TRUE(waitUntil([&] { return latticeMoved(first, visibleHalf()); }))
                 << "the visible part stopped turning";
         } else {
             // Settled once a short stretch passes almost without CPU; then measured.
-            EXPECT_TRUE(waitUntil([&] { return coreShare(v.proc.pid, 0.2) < 0.05; }))
-                << "never came to rest";
+            EXPECT_TRUE(comesToRest(v.proc.pid)) << "never came to rest";
             const double share = coreShare(v.proc.pid, 3.0);
             std::printf("%s: %.1f%% of a core over 3 s\n", h.name, share * 100);
             EXPECT_LT(share, 0.05);
@@ -270,10 +261,10 @@ TEST_F(Desktop, RestsWhileItCannotBeSeenAndDrawsAgainWhenShown)
         const Window win = waitForWindow(v.dpy, "Quarnelle");
         ASSERT_NE(win, 0u) << "the window did not come back";
         v.win = win;
-        const Image back = v.waitFor(showsTheLattice);
-        ASSERT_TRUE(showsTheLattice(back));
+        const Image back = v.waitFor(showsLattice);
+        ASSERT_TRUE(showsLattice(back));
         auto turning = [&](const Image& now) {
-            return showsTheLattice(now) && withoutCredits(now).rgb != withoutCredits(back).rgb;
+            return showsLattice(now) && latticeMoved(back, now);
         };
         EXPECT_TRUE(turning(v.waitFor(turning))) << "shown, but not drawing";
         std::printf("%s: drawing again %.0f ms after being shown\n", h.name,
@@ -289,7 +280,7 @@ TEST_F(Desktop, AltF4ClosesWithStatusZero)
 {
     Viewer v;
     ASSERT_NE(v.win, 0u);
-    ASSERT_TRUE(showsTheLattice(v.waitFor(showsTheLattice)));
+    ASSERT_TRUE(showsLattice(v.waitFor(showsLattice)));
     sendToRoot(v.dpy, v.win, "_NET_ACTIVE_WINDOW", 2);
     const KeyCode alt = XKeysymToKeycode(v.dpy, XK_Alt_L);
     const KeyCode f4 = XKeysymToKeycode(v.dpy, XK_F4);
@@ -309,10 +300,10 @@ TEST(Wayland, DrawsFramesAndExitsZeroWhenClosed)
         GTEST_SKIP() << "runs under weston (ctest's wayland test)";
     Viewer v;
     ASSERT_NE(v.win, 0u) << "no window titled Quarnelle";
-    const Image first = v.waitFor(showsTheLattice);
-    ASSERT_TRUE(showsTheLattice(first));
+    const Image first = v.waitFor(showsLattice);
+    ASSERT_TRUE(showsLattice(first));
     auto turning = [&](const Image& now) {
-        return showsTheLattice(now) && withoutCredits(now).rgb != withoutCredits(first).rgb;
+        return showsLattice(now) && latticeMoved(first, now);
     };
     EXPECT_TRUE(turning(v.waitFor(turning))) << "one frame, then no more";
     EXPECT_EQ(v.close(), 0);

@@ -164,7 +164,7 @@ TEST_F(Hardening, LongRunStaysFlatAndKeepsMoving)
     // Frame 3000: 2000 steps into the cycle, 215 into the green-to-blue leg.
     EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0, 40, 215}));
     // Without the credits line, only the spin can change the picture.
-    EXPECT_FALSE(withoutCredits(readFront()).rgb == withoutCredits(early).rgb) << "the spin stopped";
+    EXPECT_TRUE(latticeMoved(early, readFront())) << "the spin stopped";
 }
 
 } // namespace

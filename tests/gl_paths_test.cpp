@@ -142,11 +142,7 @@ protected:
         const Image cached = frameBy(ScenePath::Cached);
         EXPECT_EQ(plain.width, v.width) << v;
         EXPECT_EQ(plain.height, v.height) << v;
-        int differing = 0;
-        for (std::size_t i = 0; i < plain.rgb.size(); i += 3)
-            differing += plain.rgb[i] != cached.rgb[i] || plain.rgb[i + 1] != cached.rgb[i + 1] ||
-                         plain.rgb[i + 2] != cached.rgb[i + 2];
-        EXPECT_EQ(differing, 0) << v;
+        EXPECT_EQ(differingPixels(plain, cached), 0) << v;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << v;
         return cached;
     }

@@ -25,11 +25,6 @@ struct CommandLine {
     const char* message; // part of what standard error says, for Fails
 };
 
-bool showsLattice(const Image& img)
-{
-    return img.width == 640 && countHue(withoutCredits(img), Hue::Grey) > 20000;
-}
-
 // A drawn frame clears the window to white; before that it shows whatever was there.
 bool mostlyWhite(const Image& img)
 {
@@ -165,7 +160,7 @@ TEST(Hardening, SurvivesAStormOfKeysAndResizes)
     // a frame, and no program can close that gap.
     XUnmapWindow(v.dpy, v.win);
     XSync(v.dpy, False);
-    EXPECT_TRUE(waitUntil([&] { return coreShare(v.proc.pid, 0.2) < 0.05; })) << "never rested";
+    EXPECT_TRUE(comesToRest(v.proc.pid)) << "never rested";
     XResizeWindow(v.dpy, v.win, 65535, 65535);
     XMapWindow(v.dpy, v.win);
     XSync(v.dpy, False);
@@ -252,11 +247,9 @@ TEST(Hardening, WindowKeptLargerThanGLCanDrawIsDrawnWhereItCan)
     RefusingWindowManager wm;
     Viewer v;
     ASSERT_NE(v.win, 0u);
-    auto latticeOnScreen = [&] {
-        const Image img = grabOnScreen(v.dpy, v.win);
-        return img.width > 0 && countHue(img, Hue::Grey) > 2000;
-    };
-    ASSERT_TRUE(waitUntil(latticeOnScreen));
+    // What of the lattice lies on the screen: a window kept this large reaches past it.
+    auto latticeIn = [](const Image& img) { return countHue(img, Hue::Grey) > 2000; };
+    ASSERT_TRUE(waitUntil([&] { return latticeIn(grabOnScreen(v.dpy, v.win)); }));
     // The lattice's shape, width over height, to hold the clamped picture to.
     const Rect normal = hueBox(grabOnScreen(v.dpy, v.win), Hue::Grey);
     const double shape = double(normal.x1 - normal.x0) / (normal.y1 - normal.y0);
@@ -270,8 +263,7 @@ TEST(Hardening, WindowKeptLargerThanGLCanDrawIsDrawnWhereItCan)
     EXPECT_TRUE(waitUntil([&] {
         const Image img = grabOnScreen(v.dpy, v.win);
         box = hueBox(img, Hue::Grey);
-        return img.width > 0 && countHue(img, Hue::Grey) > 2000 &&
-               std::abs(box.x0 + box.x1 - 2 * 592) < 40;
+        return latticeIn(img) && std::abs(box.x0 + box.x1 - 2 * 592) < 40;
     })) << "nothing drawn in a window kept too wide";
     EXPECT_NEAR(double(box.x1 - box.x0) / (box.y1 - box.y0), shape, 0.05 * shape)
         << "squeezed: the projection does not fit the viewport GL set";
@@ -280,7 +272,7 @@ TEST(Hardening, WindowKeptLargerThanGLCanDrawIsDrawnWhereItCan)
     // spinning, the viewer alive. Set while unmapped, as in the storm above.
     XUnmapWindow(v.dpy, v.win);
     XSync(v.dpy, False);
-    EXPECT_TRUE(waitUntil([&] { return coreShare(v.proc.pid, 0.2) < 0.05; })) << "never rested";
+    EXPECT_TRUE(comesToRest(v.proc.pid)) << "never rested";
     wm.place(v.win, 0, 0, 65535, 16321);
     EXPECT_TRUE(waitUntil([&] { return windowGeometry(v.dpy, v.win).width == 65535; }));
     XMapWindow(v.dpy, v.win);
@@ -294,7 +286,10 @@ TEST(Hardening, WindowKeptLargerThanGLCanDrawIsDrawnWhereItCan)
 
     // Back to a size it can draw.
     wm.place(v.win, 0, 0, 640, 480);
-    EXPECT_TRUE(waitUntil([&] { return showsLattice(v.shot()); })) << "not drawn again";
+    EXPECT_TRUE(waitUntil([&] {
+        const Image img = v.shot();
+        return img.width == 640 && showsLattice(img);
+    })) << "not drawn again";
     EXPECT_EQ(v.close(), 0);
 }
 

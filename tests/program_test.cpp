@@ -34,7 +34,7 @@ TEST(Program, OpensItsWindowShowingTheLatticeAndExitsZeroWhenClosed)
     EXPECT_GT(countColour(img, {255, 0, 0}, creditsBox(640, 480)), 150);
 
     // The spheres keep turning without any input; the credits colour could change too.
-    auto turned = [&](const Image& now) { return withoutCredits(now).rgb != scene.rgb; };
+    auto turned = [&](const Image& now) { return latticeMoved(img, now); };
     EXPECT_TRUE(turned(v.waitFor(turned)));
 
     EXPECT_EQ(v.close(), 0);

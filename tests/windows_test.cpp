@@ -77,9 +77,10 @@ Launched start(bool windows, const FrozenClock& clock)
                    : launch(viewerProgram, {}, clock.env());
 }
 
+// The lattice, in the window's own size.
 bool showsTheLattice(const Image& img)
 {
-    return img.width == 640 && countHue(withoutCredits(img), Hue::Grey) > 20000;
+    return img.width == 640 && showsLattice(img);
 }
 
 // With the clock frozen only the credits colour changes from frame to frame, and
@@ -141,8 +142,6 @@ Pictures picturesOf(bool windows)
     return p;
 }
 
-int differingPixels(const Image& a, const Image& b);
-
 // Differing pixels; when there are any, both pictures go to /tmp for a look.
 int differingPixels(const Image& a, const Image& b, const char* name)
 {
@@ -151,16 +150,6 @@ int differingPixels(const Image& a, const Image& b, const char* name)
         writePng(a, std::string("/tmp/quarnelle-linux-") + name + ".png");
         writePng(b, std::string("/tmp/quarnelle-windows-") + name + ".png");
     }
-    return n;
-}
-
-int differingPixels(const Image& a, const Image& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int n = 0;
-    for (std::size_t i = 0; i < a.rgb.size(); i += 3)
-        n += a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2];
     return n;
 }
 

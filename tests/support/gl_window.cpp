@@ -1,6 +1,7 @@
 #include "gl_window.h"
 
 #include "shell.h"
+#include "support/wait.h"
 #include "support/xclient.h"
 
 #include <GL/freeglut.h>
@@ -36,13 +37,12 @@ void openTestWindow(int width, int height)
     }
     // Until the server holds the new size, as glutGet asks it.
     glutReshapeWindow(width, height);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    do {
-        glutMainLoopEvent();
-        if (glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < deadline);
+    waitUntil(
+        [&] {
+            glutMainLoopEvent();
+            return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height;
+        },
+        10000, 5);
     resize(width, height);
 }
 

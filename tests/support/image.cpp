@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <png.h>
+#include <utility>
 
 Hue classify(Rgb c)
 {
@@ -69,13 +70,38 @@ Rect creditsBox(int width, int height)
     return {width - 250, height - 17 - 12, width - 25, height - 17 + 4};
 }
 
+Image blackedOut(Image img, Rect area)
+{
+    for (int y = std::max(area.y0, 0); y < std::min(area.y1, img.height); y++)
+        for (int x = std::max(area.x0, 0); x < std::min(area.x1, img.width); x++)
+            std::fill_n(img.rgb.begin() + (static_cast<std::size_t>(y) * img.width + x) * 3, 3, 0);
+    return img;
+}
+
 Image withoutCredits(Image img)
 {
     const Rect box = creditsBox(img.width, img.height);
-    for (int y = std::max(box.y0, 0); y < std::min(box.y1, img.height); y++)
-        for (int x = std::max(box.x0, 0); x < std::min(box.x1, img.width); x++)
-            std::fill_n(img.rgb.begin() + (static_cast<std::size_t>(y) * img.width + x) * 3, 3, 0);
-    return img;
+    return blackedOut(std::move(img), box);
+}
+
+bool showsLattice(const Image& img)
+{
+    return countHue(withoutCredits(img), Hue::Grey) > 20000;
+}
+
+bool latticeMoved(const Image& before, const Image& now)
+{
+    return withoutCredits(before).rgb != withoutCredits(now).rgb;
+}
+
+int differingPixels(const Image& a, const Image& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    int n = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); i += 3)
+        n += a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2];
+    return n;
 }
 
 Rect hueBox(const Image& img, Hue hue)

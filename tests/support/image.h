@@ -39,8 +39,17 @@ double meanColumn(const Image& img, Hue hue, Rect area);
 // Where the credits line can draw in a window of this size: its colour cycles with
 // the frame count, so colour counts and motion checks leave it out.
 Rect creditsBox(int width, int height);
-// A copy with the credits box painted black, a colour nothing counts.
+// A copy with an area painted black, a colour nothing counts.
+Image blackedOut(Image img, Rect area);
+// A copy with the credits box painted black.
 Image withoutCredits(Image img);
+
+// The lattice is drawn: over 20000 grey pixels, the credits left out.
+bool showsLattice(const Image& img);
+// The pictures differ outside the credits line: the lattice moved.
+bool latticeMoved(const Image& before, const Image& now);
+// Pixels that differ between two pictures of one size; -1 when the sizes differ.
+int differingPixels(const Image& a, const Image& b);
 
 // Smallest rectangle holding every pixel of one hue.
 Rect hueBox(const Image& img, Hue hue);

@@ -1,5 +1,7 @@
 #include "support/process.h"
 
+#include "support/wait.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -46,17 +48,13 @@ Launched launch(const std::string& program, const std::vector<std::string>& args
 
 int waitForExit(pid_t pid, int timeoutMs, bool kill)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            if (!kill)
-                return -1;
+    if (!waitUntil([&] { return waitpid(pid, &status, WNOHANG) != 0; }, timeoutMs, 20)) {
+        if (kill) {
             ::kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            return -1;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return -1;
     }
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
@@ -88,6 +86,11 @@ double coreShare(pid_t pid, double seconds)
     const double before = cpuSeconds(pid);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     return (cpuSeconds(pid) - before) / seconds;
+}
+
+bool comesToRest(pid_t pid, int timeoutMs)
+{
+    return waitUntil([&] { return coreShare(pid, 0.2) < 0.05; }, timeoutMs);
 }
 
 std::string readFile(const std::string& path)

@@ -25,3 +25,6 @@ std::string readFile(const std::string& path);
 double cpuSeconds(pid_t pid);
 // Share of one core the process uses over the next stretch of time.
 double coreShare(pid_t pid, double seconds);
+// Waits until the process uses under 5% of a core over a fifth of a second; says
+// whether it came to rest in time.
+bool comesToRest(pid_t pid, int timeoutMs = 20000);

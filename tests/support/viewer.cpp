@@ -1,17 +1,10 @@
 #include "support/viewer.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
-#include <thread>
 
 const std::string viewerProgram = QUARNELLE_BINARY;
-
-void sleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 Viewer::Viewer(const std::vector<std::string>& args)
     : dpy(openDisplay()), proc(launch(viewerProgram, args))

@@ -2,27 +2,13 @@
 #pragma once
 
 #include "support/process.h"
+#include "support/wait.h"
 #include "support/xclient.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 extern const std::string viewerProgram;
-
-void sleepMs(int ms);
-
-// Polls until the condition holds or the time is up; says whether it held.
-template <typename Cond> bool waitUntil(Cond holds, int timeoutMs = 20000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (holds())
-            return true;
-        sleepMs(50);
-    }
-    return holds();
-}
 
 // One running viewer, closed the way a window manager would close it.
 class Viewer {

@@ -1,11 +1,11 @@
 #include "support/xclient.h"
 
+#include "support/wait.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 Display* openDisplay()
 {
@@ -13,8 +13,13 @@ Display* openDisplay()
     return XOpenDisplay(nullptr);
 }
 
-static Image fromXImage(XImage* xi)
+// An area of a window or of the screen, read back from the server.
+static Image grab(Display* dpy, Drawable from, int x, int y, int width, int height)
 {
+    XImage* xi = XGetImage(dpy, from, x, y, static_cast<unsigned>(width),
+                           static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!xi)
+        return {};
     Image img;
     img.width = xi->width;
     img.height = xi->height;
@@ -27,17 +32,13 @@ static Image fromXImage(XImage* xi)
             img.rgb[i++] = static_cast<std::uint8_t>((p & xi->green_mask) >> 8);
             img.rgb[i++] = static_cast<std::uint8_t>(p & xi->blue_mask);
         }
+    XDestroyImage(xi);
     return img;
 }
 
 Image grabWindow(Display* dpy, Window win, int width, int height)
 {
-    XImage* xi = XGetImage(dpy, win, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (!xi)
-        return {};
-    Image img = fromXImage(xi);
-    XDestroyImage(xi);
-    return img;
+    return grab(dpy, win, 0, 0, width, height);
 }
 
 Image grabOnScreen(Display* dpy, Window win)
@@ -48,14 +49,7 @@ Image grabOnScreen(Display* dpy, Window win)
     const int y1 = std::min(g.y + g.height, DisplayHeight(dpy, DefaultScreen(dpy)));
     if (x1 <= x0 || y1 <= y0)
         return {};
-    Image img;
-    XImage* xi = XGetImage(dpy, DefaultRootWindow(dpy), x0, y0, static_cast<unsigned>(x1 - x0),
-                           static_cast<unsigned>(y1 - y0), AllPlanes, ZPixmap);
-    if (!xi)
-        return img;
-    img = fromXImage(xi);
-    XDestroyImage(xi);
-    return img;
+    return grab(dpy, DefaultRootWindow(dpy), x0, y0, x1 - x0, y1 - y0);
 }
 
 std::string windowTitle(Display* dpy, Window win)
@@ -90,13 +84,10 @@ static Window findWindow(Display* dpy, Window win, const std::string& title, int
 
 Window waitForWindow(Display* dpy, const std::string& title, int timeoutMs)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (const Window found = findWindow(dpy, DefaultRootWindow(dpy), title, 3))
-            return found;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return 0;
+    Window found = 0;
+    waitUntil([&] { return (found = findWindow(dpy, DefaultRootWindow(dpy), title, 3)) != 0; },
+              timeoutMs);
+    return found;
 }
 
 Window frameOf(Display* dpy, Window win)
