@@ -14,7 +14,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -61,7 +60,7 @@ public:
     {
         if (pid > 0) {
             kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
+            waitForExit(pid, 10000); // killed outright if it lingers
         }
         if (!configDir.empty())
             rmdir(configDir.c_str());

@@ -196,6 +196,10 @@ class RefusingWindowManager {
 public:
     RefusingWindowManager() : dpy(openDisplay())
     {
+        if (!dpy) {
+            ADD_FAILURE() << "the window manager cannot open the display";
+            return;
+        }
         XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureRedirectMask);
         XSync(dpy, False);
         loop = std::thread([this] {
@@ -220,8 +224,10 @@ public:
     ~RefusingWindowManager()
     {
         stop = true;
-        loop.join();
-        XCloseDisplay(dpy);
+        if (loop.joinable())
+            loop.join();
+        if (dpy)
+            XCloseDisplay(dpy);
     }
     void place(Window win, int x, int y, unsigned width, unsigned height)
     {
