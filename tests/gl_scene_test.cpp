@@ -93,9 +93,19 @@ TEST_F(SceneTest, DefaultFrameIsLitGreySpheresWithColouredArrowsOnWhite)
     EXPECT_GT(brightest, 230);
 }
 
-// A single large marker at the origin, 16 pixels to the unit: which side its red and
-// green arrows show on as it spins a quarter turn per second, red moving from +x
-// towards the eye (+z); blue always points up.
+// A single large marker at the origin, 16 pixels to the unit, and the areas around
+// it on the screen where its arrows show.
+void oneLargeMarker()
+{
+    AmountSphere = 1;
+    sphereSize = 3.0;    // 48 pixels
+    vectorLength = 3.0f; // shafts end 96 pixels out, heads 108
+}
+const Rect rightOfIt{375, 225, 435, 255}, leftOfIt{205, 225, 265, 255},
+    aboveIt{305, 135, 335, 190}, belowIt{305, 290, 335, 345}, onIt{305, 225, 335, 255};
+
+// Which side the red and green arrows show on as the marker spins a quarter turn
+// per second, red moving from +x towards the eye (+z); blue always points up.
 TEST_F(SceneTest, ArrowsTurnWithTheClock)
 {
     struct Case {
@@ -108,39 +118,32 @@ TEST_F(SceneTest, ArrowsTurnWithTheClock)
         {2000, Hue::White, Hue::Red}, {3000, Hue::White, Hue::Green},
         {4000, Hue::Red, Hue::White},
     };
-    AmountSphere = 1;
-    sphereSize = 3.0;    // 48 pixels
-    vectorLength = 3.0f; // shafts end 96 pixels out, heads 108
-    const Rect right{375, 225, 435, 255}, left{205, 225, 265, 255}, above{305, 135, 335, 190},
-        below{305, 290, 335, 345};
+    oneLargeMarker();
     for (const Case& c : cases) {
         pinClock(c.ms);
         const Image img = frame();
         for (Hue h : {Hue::Red, Hue::Green}) {
-            EXPECT_EQ(countHue(img, h, right) > 20, h == c.right) << c.ms << " ms, right";
-            EXPECT_EQ(countHue(img, h, left) > 20, h == c.left) << c.ms << " ms, left";
+            EXPECT_EQ(countHue(img, h, rightOfIt) > 20, h == c.right) << c.ms << " ms, right";
+            EXPECT_EQ(countHue(img, h, leftOfIt) > 20, h == c.left) << c.ms << " ms, left";
         }
-        EXPECT_GT(countHue(img, Hue::Blue, above), 20) << c.ms << " ms: blue points up";
-        EXPECT_EQ(countHue(img, Hue::Blue, below), 0) << c.ms << " ms: nothing blue below";
+        EXPECT_GT(countHue(img, Hue::Blue, aboveIt), 20) << c.ms << " ms: blue points up";
+        EXPECT_EQ(countHue(img, Hue::Blue, belowIt), 0) << c.ms << " ms: nothing blue below";
     }
 }
 
-// One marker with long arrows, the view turned 90 degrees about x and then about y:
-// the lattice's up axis, and the blue arrow with it, turns to face the eye (turned
-// about y first, it would point to the right) while red points up.
+// The view turned 90 degrees about x and then about y: the lattice's up axis, and
+// the blue arrow with it, turns to face the eye (turned about y first, it would
+// point to the right) while red points up.
 TEST_F(SceneTest, ViewTurnsAboutXThenAboutY)
 {
-    AmountSphere = 1;
-    sphereSize = 3.0;
-    vectorLength = 3.0f;
+    oneLargeMarker();
     xRot = 90.0f;
     yRot = 90.0f;
     const Image img = frame();
-    const Rect right{375, 225, 435, 255}, centre{305, 225, 335, 255}, above{305, 135, 335, 190};
-    EXPECT_GT(countHue(img, Hue::Blue, centre), 20);
-    EXPECT_EQ(countHue(img, Hue::Blue, right), 0);
-    EXPECT_EQ(countHue(img, Hue::Blue, above), 0);
-    EXPECT_GT(countHue(img, Hue::Red, above), 20);
+    EXPECT_GT(countHue(img, Hue::Blue, onIt), 20);
+    EXPECT_EQ(countHue(img, Hue::Blue, rightOfIt), 0);
+    EXPECT_EQ(countHue(img, Hue::Blue, aboveIt), 0);
+    EXPECT_GT(countHue(img, Hue::Red, aboveIt), 20);
 }
 
 // Three layers seen from the front, the upper one a third of a turn ahead of the

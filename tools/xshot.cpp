@@ -3,11 +3,10 @@
 // usage: xshot TITLE OUT.png
 // gtest-free, but shares the tests' X and image helpers.
 #include "support/image.h"
+#include "support/wait.h"
 #include "support/xclient.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 int main(int argc, char** argv)
 {
@@ -32,14 +31,15 @@ int main(int argc, char** argv)
                countHue(img, Hue::Grey) > 0;
     };
     Image last;
-    bool settled = false;
-    for (int tries = 0; tries < 150 && !settled; tries++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        const Geometry g = windowGeometry(dpy, win);
-        Image now = grabWindow(dpy, win, g.width, g.height);
-        settled = drawn(now) && now.rgb == last.rgb;
-        last = std::move(now);
-    }
+    const bool settled = waitUntil(
+        [&] {
+            const Geometry g = windowGeometry(dpy, win);
+            Image now = grabWindow(dpy, win, g.width, g.height);
+            const bool same = drawn(now) && now.rgb == last.rgb;
+            last = std::move(now);
+            return same;
+        },
+        30000, 200);
     if (!settled) {
         std::fprintf(stderr, "xshot: the window never showed a settled, drawn picture\n");
         sendDeleteWindow(dpy, win);
