@@ -54,6 +54,13 @@ public:
             return n == 1;
         };
         ASSERT_TRUE(waitUntil(managing)) << "openbox did not start";
+        // It sets that property early in its start-up; ready once it frames a window.
+        const Window probe = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(dpy, probe);
+        XSync(dpy, False);
+        ASSERT_TRUE(waitUntil([&] { return frameOf(dpy, probe) != probe; }))
+            << "openbox frames no window";
+        XDestroyWindow(dpy, probe);
         XCloseDisplay(dpy);
     }
     void TearDown() override

@@ -11,6 +11,9 @@ Viewer::Viewer(const std::vector<std::string>& args)
 {
     if (dpy)
         win = waitForWindow(dpy, "Quarnelle", 30000);
+    if (!win)
+        std::fprintf(stderr, "viewer: no window titled Quarnelle; the viewer said:\n%s\n",
+                     readFile(proc.stderrPath).c_str());
     if (win) {
         XSetInputFocus(dpy, win, RevertToPointerRoot, CurrentTime);
         XSync(dpy, False);
