@@ -54,14 +54,18 @@ public:
             return n == 1;
         };
         ASSERT_TRUE(waitUntil(managing)) << "openbox did not start";
-        // It sets that property early in its start-up; ready once it frames a window.
+        // It sets that property before it has finished starting, and now and then a
+        // window mapped in between is never managed, nor shown: ready once it frames
+        // a probe window, mapped again until it does.
         const Window probe = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 10, 10, 0, 0, 0);
-        XMapWindow(dpy, probe);
-        XSync(dpy, False);
-        ASSERT_TRUE(waitUntil([&] { return frameOf(dpy, probe) != probe; }))
-            << "openbox frames no window";
+        const bool framed = waitUntil([&] {
+            XMapWindow(dpy, probe);
+            XSync(dpy, False);
+            return waitUntil([&] { return frameOf(dpy, probe) != probe; }, 1000);
+        });
         XDestroyWindow(dpy, probe);
         XCloseDisplay(dpy);
+        ASSERT_TRUE(framed) << "openbox frames no window";
     }
     void TearDown() override
     {
