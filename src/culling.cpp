@@ -2,15 +2,6 @@
 
 #include <cmath>
 
-// The six planes of the clip volume in the modelview's space, each with an inward
-// normal of unit length, and the modelview itself for a marker's distance from the eye.
-static struct {
-    bool enabled;
-    double planes[6][4];
-    double modelview[3][4];
-    double bound;
-} view;
-
 double markerBound(double radius, double overhang)
 {
     // Shaft and head lie on an axis from the centre out to |S + V| + S/4, never more
@@ -19,8 +10,9 @@ double markerBound(double radius, double overhang)
     return std::fmax(std::fabs(radius), arrows);
 }
 
-void cullingBegin(const float modelview[16], const float projection[16], double bound)
+CullView cullView(const float modelview[16], const float projection[16], double bound)
 {
+    CullView view{};
     // Rows of projection × modelview, in doubles, so that the product adds no rounding
     // of its own to the floats GL holds.
     double clip[4][4];
@@ -52,9 +44,10 @@ void cullingBegin(const float modelview[16], const float projection[16], double 
         for (int col = 0; col < 4; col++)
             view.modelview[row][col] = modelview[col * 4 + row];
     view.bound = bound;
+    return view;
 }
 
-bool markerMayShow(const float centre[3])
+bool markerMayShow(const CullView& view, const float centre[3])
 {
     if (!view.enabled)
         return true;

@@ -6,10 +6,20 @@
 // arrow, for any overhang.
 double markerBound(double radius, double overhang);
 
-// The per-frame part: the modelview and projection matrices as GL holds them
-// (column-major, from glGetFloatv), and the marker bound.
-void cullingBegin(const float modelview[16], const float projection[16], double bound);
+// One frame's clip volume: its six planes in the modelview's space, each with an
+// inward normal of unit length, the modelview itself for a marker's distance from
+// the eye, and the marker bound. Not enabled when the matrices are not finite.
+struct CullView {
+    bool enabled;
+    double planes[6][4];
+    double modelview[3][4];
+    double bound;
+};
+
+// The view of the modelview and projection matrices as GL holds them (column-major,
+// from glGetFloatv), for markers of the given bound.
+CullView cullView(const float modelview[16], const float projection[16], double bound);
 
 // False only when a marker centred at this point of the modelview's space lies
-// wholly outside the clip volume.
-bool markerMayShow(const float centre[3]);
+// wholly outside the view's clip volume.
+bool markerMayShow(const CullView& view, const float centre[3]);

@@ -109,12 +109,9 @@ static void callMarkerBody()
 void DrawSingleSphere(float x, float y, float z)
 {
     const double spin = (elapsedClock() / 1000.0) * 90.0;
-    const GLfloat centre[3] = {spacing * x, spacing * y, spacing * z};
-    if (scenePath == ScenePath::Cached && !markerMayShow(centre))
-        return;
 
     glPushMatrix();
-    glTranslatef(centre[0], centre[1], centre[2]);
+    glTranslatef(spacing * x, spacing * y, spacing * z);
     glColor3f(0.7f, 0.7f, 0.7f);
     glPushMatrix();
     glPushMatrix();
@@ -132,30 +129,24 @@ void DrawSingleSphere(float x, float y, float z)
 
 // Culling tests against the matrices GL itself holds once the camera is in place,
 // so it sees exactly the transform GL applies, float rounding and all.
-static void beginCulling()
+static CullView viewOfFrame()
 {
     GLfloat modelview[16], projection[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    cullingBegin(modelview, projection, markerBound(sphereSize, vectorLength));
+    return cullView(modelview, projection, markerBound(sphereSize, vectorLength));
 }
 
-static bool drawable = true;
-
-void setWindowDrawable(bool canDraw)
+// Whether the marker of a lattice site needs drawing; the plain path draws them all.
+static bool siteMayShow(const CullView& view, float x, float y, float z)
 {
-    drawable = canDraw;
-}
-
-bool windowDrawable()
-{
-    return drawable;
+    // The very centre DrawSingleSphere translates to.
+    const GLfloat centre[3] = {spacing * x, spacing * y, spacing * z};
+    return scenePath == ScenePath::Plain || markerMayShow(view, centre);
 }
 
 void display()
 {
-    if (!drawable)
-        return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_LIGHTING);
 
@@ -163,14 +154,18 @@ void display()
     glTranslatef(0.0f, 0.0f, -30.0f);
     glRotatef(xRot, 1.0f, 0.0f, 0.0f);
     glRotatef(yRot, 0.0f, 1.0f, 0.0f);
-    beginCulling();
+    const CullView view = viewOfFrame();
     const int lo = (1 - AmountSphere) / 2;
     const int hi = (AmountSphere + 1) / 2;
     for (int i = lo; i < hi; i++)
         for (int j = lo; j < hi; j++)
-            for (int k = lo; k < hi; k++)
-                DrawSingleSphere(static_cast<float>(i), static_cast<float>(j),
-                                 static_cast<float>(k));
+            for (int k = lo; k < hi; k++) {
+                const float x = static_cast<float>(i);
+                const float y = static_cast<float>(j);
+                const float z = static_cast<float>(k);
+                if (siteMayShow(view, x, y, z))
+                    DrawSingleSphere(x, y, z);
+            }
     glPopMatrix();
 
     glDisable(GL_LIGHTING);

@@ -4,11 +4,6 @@
 void display();
 void DrawSingleSphere(float x, float y, float z);
 
-// display draws nothing while the window is too large for the driver to draw
-// into; the shell says which, and asks for frames only while it can.
-void setWindowDrawable(bool canDraw);
-bool windowDrawable();
-
 // The spin follows this clock, read once per marker. It is GLUT's elapsed time
 // unless a test pins it.
 using ElapsedClock = int (*)();

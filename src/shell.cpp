@@ -19,10 +19,12 @@ static const GLfloat high_shininess[] = {100.0f};
 // Far clipping distance; nothing changes it.
 static float qfar = 100.0f;
 
-// Frames are asked for only while they can be seen and drawn. freeglut draws none
-// in a hidden or fully covered window, and without an idle callback its loop sleeps
-// until the next event instead of spinning.
+// Frames are drawn only while the driver can draw into the window at all, and asked
+// for only while they can also be seen. freeglut draws none in a hidden or fully
+// covered window, and without an idle callback its loop sleeps until the next event
+// instead of spinning.
 static bool windowSeen = true;
+static bool windowDrawable = true;
 
 Frustum frustumFor(int width, int height)
 {
@@ -44,7 +46,19 @@ bool driverCanDraw(int width, int height)
 
 static void askForFrames()
 {
-    glutIdleFunc(windowSeen && windowDrawable() ? idle : nullptr);
+    glutIdleFunc(windowSeen && windowDrawable ? idle : nullptr);
+}
+
+// What freeglut calls instead of display while the driver cannot draw into the
+// window: nothing, not even a swap.
+static void skipFrame() {}
+
+static void setWindowDrawable(bool canDraw)
+{
+    if (canDraw != windowDrawable)
+        glutDisplayFunc(canDraw ? display : skipFrame);
+    windowDrawable = canDraw;
+    askForFrames();
 }
 
 void windowStatus(int state)
@@ -63,7 +77,6 @@ void resize(int width, int height)
     if (width > largest[0] || height > largest[1])
         glutReshapeWindow(std::min(width, largest[0]), std::min(height, largest[1]));
     setWindowDrawable(driverCanDraw(width, height));
-    askForFrames();
 
     glViewport(0, 0, width, height);
     // The projection fits the viewport GL really set, clamped or not.

@@ -1,22 +1,30 @@
 #include "viewer_state.h"
 
-int AmountSphere = 5;
-double sphereSize = 0.7;
-float spacing = 3.7f;
-float vectorLength = 0.3f;
-float xRot = 0.0f;
-float yRot = 0.0f;
-int functionFlag = 0;
+// The start-up look, which the reset puts back.
+static const int startAmountSphere = 5;
+static const double startSphereSize = 0.7;
+static const float startSpacing = 3.7f;
+static const float startVectorLength = 0.3f;
+static const float startRot = 0.0f;
+static const int startFunctionFlag = 0;
+
+int AmountSphere = startAmountSphere;
+double sphereSize = startSphereSize;
+float spacing = startSpacing;
+float vectorLength = startVectorLength;
+float xRot = startRot;
+float yRot = startRot;
+int functionFlag = startFunctionFlag;
 int slices = 30;
 int stacks = 30;
 
 void resetViewerState()
 {
-    yRot = 0.0f;
-    xRot = 0.0f;
-    sphereSize = 0.7;
-    vectorLength = 0.3f;
-    spacing = 3.7f;
-    AmountSphere = 5;
-    functionFlag = 0;
+    yRot = startRot;
+    xRot = startRot;
+    sphereSize = startSphereSize;
+    vectorLength = startVectorLength;
+    spacing = startSpacing;
+    AmountSphere = startAmountSphere;
+    functionFlag = startFunctionFlag;
 }

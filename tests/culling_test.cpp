@@ -58,10 +58,10 @@ Matrix frustum(double l, double r, double b, double t, double n, double f)
             0};
 }
 
-bool mayShow(float x, float y, float z)
+bool mayShow(const CullView& view, float x, float y, float z)
 {
     const float c[3] = {x, y, z};
-    return markerMayShow(c);
+    return markerMayShow(view, c);
 }
 
 TEST(Culling, BoundHoldsSphereShaftsAndHeads)
@@ -88,7 +88,7 @@ TEST(Culling, SkipsExactlyWhatLiesFartherOutsideThanTheBound)
     const Matrix view = translation(0, 0, -30);
     const Matrix proj = frustum(-1, 1, -1, 1, 2, 100);
     const double bound = 1.5;
-    cullingBegin(view.data(), proj.data(), bound);
+    const CullView cull = cullView(view.data(), proj.data(), bound);
     const float half = float(std::sqrt(5.0) / 2);
     struct Case {
         const char* name;
@@ -108,7 +108,7 @@ TEST(Culling, SkipsExactlyWhatLiesFartherOutsideThanTheBound)
         {"beyond the far plane", 0, 0, -70 - 1.51f, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(mayShow(c.x, c.y, c.z), c.shown) << c.name;
+        EXPECT_EQ(mayShow(cull, c.x, c.y, c.z), c.shown) << c.name;
 }
 
 // A window without height gives GL a projection of infinities or NaNs.
@@ -123,12 +123,12 @@ TEST(Culling, NonFiniteProjectionSkipsNothing)
     Matrix empty = frustum(-1, 1, -1, 1, 2, 100);
     empty[5] = inf;
     for (const Matrix& proj : {wide, empty}) {
-        cullingBegin(view.data(), proj.data(), 1.0);
-        EXPECT_TRUE(mayShow(1000, 1000, 1000));
-        EXPECT_TRUE(mayShow(0, 0, 500));
+        const CullView cull = cullView(view.data(), proj.data(), 1.0);
+        EXPECT_TRUE(mayShow(cull, 1000, 1000, 1000));
+        EXPECT_TRUE(mayShow(cull, 0, 0, 500));
     }
-    cullingBegin(view.data(), frustum(-1, 1, -1, 1, 2, 100).data(), inf);
-    EXPECT_TRUE(mayShow(1000, 1000, 1000));
+    const CullView unbounded = cullView(view.data(), frustum(-1, 1, -1, 1, 2, 100).data(), inf);
+    EXPECT_TRUE(mayShow(unbounded, 1000, 1000, 1000));
 }
 
 // Whatever is skipped projects wholly outside the clip volume: every sampled point of
@@ -146,13 +146,13 @@ TEST(Culling, SkippedMarkersProjectOutsideTheClipVolume)
                                     rotation(unit(rng) * 1e4, 0, 1, 0));
         const float gap = float(1.0 + unit(rng) * 0.9) * 4.0f;
         const double bound = markerBound(0.5 + std::fabs(unit(rng)), unit(rng) * 3);
-        cullingBegin(view.data(), proj.data(), bound);
+        const CullView cull = cullView(view.data(), proj.data(), bound);
         const Matrix clip = product(proj, view);
 
         for (int i = -5; i <= 5; i++)
             for (int j = -5; j <= 5; j++)
                 for (int k = -5; k <= 5; k++) {
-                    if (mayShow(gap * i, gap * j, gap * k)) {
+                    if (mayShow(cull, gap * i, gap * j, gap * k)) {
                         shown++;
                         continue;
                     }

@@ -26,5 +26,4 @@ void resetProgramState()
     count = 0;
     setElapsedClock(nullptr);
     setScenePath(ScenePath::Cached);
-    setWindowDrawable(true);
 }
