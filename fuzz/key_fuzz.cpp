@@ -1,17 +1,12 @@
 // libFuzzer target: byte strings read as key events, two bytes an event. The first
 // byte's low bit picks a character key or a special key, the second is its value.
 #include "controls.h"
-#include "viewer_state.h"
+#include "support/state_invariant.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
-
-static void check(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -22,10 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             applyKey(data[i + 1]);
 
-        check(AmountSphere >= 1 && AmountSphere <= 11 && AmountSphere % 2 == 1);
-        check(sphereSize > 0.0);
-        check(spacing >= 0.0f);
-        check(vectorLength >= static_cast<float>(-sphereSize));
+        const std::string broken = viewerStateBroken();
+        if (!broken.empty()) {
+            std::fprintf(stderr, "key_fuzz: %s\n", broken.c_str());
+            std::abort();
+        }
     }
     return 0;
 }

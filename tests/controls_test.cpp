@@ -1,9 +1,12 @@
 // Keys against the viewer state, bit for bit, without a window.
 #include "controls.h"
+#include "credits.h"
 #include "viewer_state.h"
 #include "support/program_state.h"
+#include "support/state_invariant.h"
 
 #include <GL/freeglut.h>
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -140,6 +143,28 @@ TEST_F(Controls, HomeRestoresEveryDefault)
     EXPECT_EQ(functionFlag, 0);
 }
 
+// Home resets the view, not the credits: their colour and frame count stay, at every
+// stage of the cycle, and the cycle goes on from there.
+TEST_F(Controls, HomeLeavesTheCreditsColourAndFrameCountAlone)
+{
+    for (int frames : {0, 1, 500, 1000, 1300, 1700, 2100}) {
+        r = 255;
+        g = b = 0;
+        count = 0;
+        for (int i = 0; i < frames; i++)
+            stepCreditsColour();
+        const int before[4] = {r, g, b, count};
+        special(GLUT_KEY_PAGE_UP, 0, 0);
+        special(GLUT_KEY_HOME, 0, 0);
+        const int after[4] = {r, g, b, count};
+        EXPECT_TRUE(std::equal(before, before + 4, after)) << "after " << frames << " frames";
+        stepCreditsColour();
+        const int next[4] = {r, g, b, count};
+        EXPECT_TRUE(frames < 1000 ? next[3] == before[3] + 1 : !std::equal(before, before + 3, next))
+            << "the cycle stopped after " << frames << " frames";
+    }
+}
+
 // Long random mixes of every key, listed or not, keep the state in its ranges.
 TEST_F(Controls, RandomKeyStormsKeepTheInvariants)
 {
@@ -159,11 +184,7 @@ TEST_F(Controls, RandomKeyStormsKeepTheInvariants)
             else
                 special(specials[rng() % std::size(specials)], 0, 0);
 
-            ASSERT_TRUE(AmountSphere >= 1 && AmountSphere <= 11 && AmountSphere % 2 == 1)
-                << AmountSphere;
-            ASSERT_GT(sphereSize, 0.0);
-            ASSERT_GE(spacing, 0.0f);
-            ASSERT_GE(vectorLength, static_cast<float>(-sphereSize));
+            ASSERT_EQ(viewerStateBroken(), "");
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "shell.h"
 #include "viewer_state.h"
 #include "support/gl_test.h"
+#include "support/state_invariant.h"
 #include "support/xclient.h"
 
 #include <GL/glx.h>
@@ -105,10 +106,7 @@ TEST_F(Hardening, RealKeyStormKeepsTheStateInRange)
                 glutMainLoopEvent();
             lowest = std::min(lowest, AmountSphere);
             highest = std::max(highest, AmountSphere);
-            ASSERT_TRUE(AmountSphere >= 1 && AmountSphere <= 11 && AmountSphere % 2 == 1);
-            ASSERT_GT(sphereSize, 0.0);
-            ASSERT_GE(spacing, 0.0f);
-            ASSERT_GE(vectorLength, static_cast<float>(-sphereSize));
+            ASSERT_EQ(viewerStateBroken(), "");
         }
     }
     EXPECT_EQ(lowest, 1);
