@@ -1,7 +1,7 @@
 # Sourced by the package tests: a scratch directory removed on exit, fail(), and
 # the Debian package built from the build tree into it, named for the version
 # that CMake sets.
-# usage: . build_package.sh "WHO" BUILD_DIR SOURCE_DIR   (sets work, deb, version)
+# usage: . build_package.sh "WHO" BUILD_DIR VERSION   (sets work, deb, version)
 who=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -14,7 +14,7 @@ fail() {
     cat "$work/cpack.log"
     fail "cpack failed"
 }
-version=$(sed -n 's/^project(quarnelle VERSION \([0-9.]*\).*/\1/p' "$3/CMakeLists.txt")
-[ -n "$version" ] || fail "no version in CMakeLists.txt"
+version=$3
+[ -n "$version" ] || fail "no version given"
 deb="$work/pkg/quarnelle_${version}_amd64.deb"
 [ -f "$deb" ] || fail "no $deb"

@@ -51,9 +51,17 @@ run() {
     fi
 }
 
+# The run task's packages, as the script itself lists them.
+packages=$("$script" --list run)
+case " $packages " in
+*" libglut-dev "*" libgl1-mesa-dri "*) ;;
+*) fail "--list run gives '$packages'" ;;
+esac
+pattern=$(printf '%s' "$packages" | sed 's/[+.]/\\&/g')
+
 run "nothing missing" 1000 no no 0 "" ""
-run "root installs" 0 no yes 0 "apt-get update -q;apt-get install -y -q cmake make g++ pkgconf libglut-dev libgl-dev libx11-dev libxi-dev libxxf86vm-dev libgl1-mesa-dri libglx-mesa0;" ""
-run "user with sudo" 1000 yes yes 0 "sudo apt-get;apt-get update -q;sudo env;apt-get install -y -q cmake make g++ pkgconf libglut-dev libgl-dev libx11-dev libxi-dev libxxf86vm-dev libgl1-mesa-dri libglx-mesa0;" ""
+run "root installs" 0 no yes 0 "apt-get update -q;apt-get install -y -q $packages;" ""
+run "user with sudo" 1000 yes yes 0 "sudo apt-get;apt-get update -q;sudo env;apt-get install -y -q $packages;" ""
 run "user without sudo" 1000 no yes 1 "" \
-    "^install-deps: .*as root, run: apt-get update && apt-get install -y cmake make g\+\+ .*libglx-mesa0$"
+    "^install-deps: .*as root, run: apt-get update && apt-get install -y $pattern$"
 echo "install-deps test: passed"

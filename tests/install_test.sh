@@ -2,7 +2,7 @@
 # Installs the Debian package for real, uses it, purges it and looks for anything
 # left behind. It changes the machine, so it runs only where that is wanted: in CI,
 # whose machines are thrown away, or when QUARNELLE_INSTALL_TEST=1.
-# usage: install_test.sh BUILD_DIR SOURCE_DIR; exit 77 means skipped.
+# usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION; exit 77 means skipped.
 set -euo pipefail
 build=$1
 src=$2
@@ -15,7 +15,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "install test: skipped: installing a package needs root"
     exit 77
 fi
-. "$(dirname "$0")/build_package.sh" "install test" "$build" "$src"
+. "$(dirname "$0")/build_package.sh" "install test" "$build" "$3"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print substr($6, 2)}' >"$work/files"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/apt.log" 2>&1 || {

@@ -2,11 +2,11 @@
 # Builds the Debian package from a build tree and puts it before Debian's own
 # judges, lintian and appstreamcli; checks its files and dependencies, unpacks it
 # into a scratch root and starts the unpacked viewer under Xvfb.
-# usage: package_test.sh BUILD_DIR SOURCE_DIR
+# usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build=$1
 src=$2
-. "$(dirname "$0")/build_package.sh" "package test" "$build" "$src"
+. "$(dirname "$0")/build_package.sh" "package test" "$build" "$3"
 
 # The files, and nothing else.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/files"
