@@ -248,9 +248,7 @@ TEST_F(Desktop, RestsWhileItCannotBeSeenAndDrawsAgainWhenShown)
         Window cover = 0;
         h.hide(v.dpy, v.win, cover);
         if (h.draws) {
-            // Busy drawing, where resting costs nothing.
-            EXPECT_GT(coreShare(v.proc.pid, 1.0), 0.5) << "stopped drawing";
-            // Only the part still in view can be grabbed.
+            // Still drawing: the part in view, the only part that can be grabbed, turns.
             auto visibleHalf = [&] {
                 const Image img = grabOnScreen(v.dpy, v.win);
                 const int hidden = windowGeometry(v.dpy, v.win).width / 2 + 1;

@@ -3,6 +3,7 @@
 // gtest first: Xlib's None and Bool macros would break its headers.
 #include <gtest/gtest.h>
 
+#include "support/pictures.h"
 #include "support/viewer.h"
 
 #include <chrono>
@@ -142,17 +143,6 @@ Pictures picturesOf(bool windows)
     return p;
 }
 
-// Differing pixels; when there are any, both pictures go to /tmp for a look.
-int differingPixels(const Image& a, const Image& b, const char* name)
-{
-    const int n = differingPixels(a, b);
-    if (n != 0) {
-        writePng(a, std::string("/tmp/quarnelle-linux-") + name + ".png");
-        writePng(b, std::string("/tmp/quarnelle-windows-") + name + ".png");
-    }
-    return n;
-}
-
 TEST(Windows, OpensAWindowTitledQuarnelleWithA640x480ClientArea)
 {
     FrozenClock clock;
@@ -177,9 +167,10 @@ TEST(Windows, DrawsTheLinuxBuildsPixelsAtStartAfterKeysAndAsTheClockMovesOn)
     const Pictures windows = picturesOf(true);
     ASSERT_TRUE(showsTheLattice(linux.atStart)) << "Linux build";
     ASSERT_TRUE(showsTheLattice(windows.atStart)) << "Windows build";
-    EXPECT_EQ(differingPixels(linux.atStart, windows.atStart, "start"), 0);
-    EXPECT_EQ(differingPixels(linux.afterKeys, windows.afterKeys, "keys"), 0);
-    EXPECT_EQ(differingPixels(linux.clockMovedOn, windows.clockMovedOn, "later"), 0);
+    // Expected: the Linux build's picture; actual: the Windows build's.
+    EXPECT_TRUE(picturesMatch(linux.atStart, windows.atStart, "windows-start"));
+    EXPECT_TRUE(picturesMatch(linux.afterKeys, windows.afterKeys, "windows-keys"));
+    EXPECT_TRUE(picturesMatch(linux.clockMovedOn, windows.clockMovedOn, "windows-later"));
     // Each step changed the picture, so the comparisons above compared something.
     EXPECT_GT(differingPixels(linux.atStart, linux.afterKeys), 1000);
     EXPECT_GT(differingPixels(linux.afterKeys, linux.clockMovedOn), 1000);

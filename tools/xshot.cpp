@@ -25,7 +25,9 @@ int main(int argc, char** argv)
         return 1;
     }
     // Drawn: the white background with the lattice on it, where an undrawn window
-    // shows whatever was on the screen. Settled: two such grabs a moment apart agree.
+    // shows whatever was on the screen. Settled: two such grabs a moment apart agree,
+    // the credits line left out, since its colour moves on every frame after the
+    // thousandth.
     auto drawn = [](const Image& img) {
         return img.width > 0 && classify(img.at(0, 0)) == Hue::White &&
                countHue(img, Hue::Grey) > 0;
@@ -35,7 +37,7 @@ int main(int argc, char** argv)
         [&] {
             const Geometry g = windowGeometry(dpy, win);
             Image now = grabWindow(dpy, win, g.width, g.height);
-            const bool same = drawn(now) && now.rgb == last.rgb;
+            const bool same = drawn(now) && !latticeMoved(last, now);
             last = std::move(now);
             return same;
         },

@@ -34,6 +34,10 @@ void openTestWindow(int width, int height)
         glutDisplayFunc([] {});
         glutReshapeFunc([](int, int) {});
         initRendering();
+        // Until its first swap Mesa keeps drawing at the size the window was created
+        // with, whatever size the window takes later.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glutSwapBuffers();
     }
     // Until the server holds the new size, as glutGet asks it.
     glutReshapeWindow(width, height);

@@ -1,0 +1,177 @@
+#include "support/pictures.h"
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const std::string pictureDir = QUARNELLE_PICTURE_DIR;
+const std::string goldenDir = std::string(QUARNELLE_SOURCE_DIR) + "/tests/golden";
+
+int largestStep(const Image& a, const Image& b, std::size_t pixel)
+{
+    int step = 0;
+    for (std::size_t c = pixel * 3; c < pixel * 3 + 3; c++)
+        step = std::max(step, std::abs(int(a.rgb[c]) - int(b.rgb[c])));
+    return step;
+}
+
+// The expected picture faded to a pale copy, with pixels that differ a little in
+// orange and those more than 32 levels off in magenta.
+Image diffImage(const Image& expected, const Image& actual)
+{
+    Image diff = expected;
+    for (std::size_t i = 0; i < diff.rgb.size() / 3; i++) {
+        const int step = largestStep(expected, actual, i);
+        for (int c = 0; c < 3; c++) {
+            std::uint8_t& v = diff.rgb[i * 3 + c];
+            v = static_cast<std::uint8_t>(192 + v / 4);
+        }
+        if (step > 0) {
+            const Rgb mark = step > 32 ? Rgb{255, 0, 255} : Rgb{255, 140, 0};
+            diff.rgb[i * 3] = static_cast<std::uint8_t>(mark.r);
+            diff.rgb[i * 3 + 1] = static_cast<std::uint8_t>(mark.g);
+            diff.rgb[i * 3 + 2] = static_cast<std::uint8_t>(mark.b);
+        }
+    }
+    return diff;
+}
+
+std::string goldenPath(const std::string& name)
+{
+    return name == "screenshot" ? std::string(QUARNELLE_SOURCE_DIR) + "/docs/screenshot.png"
+                                : goldenDir + "/" + name + ".png";
+}
+
+std::string firstLine(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+} // namespace
+
+::testing::AssertionResult picturesMatch(const Image& expected, const Image& actual,
+                                         const std::string& name, Tolerance tolerance)
+{
+    std::ostringstream why;
+    bool match = expected.width == actual.width && expected.height == actual.height &&
+                 !expected.rgb.empty();
+    if (!match) {
+        why << name << ": expected " << expected.width << "x" << expected.height << ", got "
+            << actual.width << "x" << actual.height;
+    } else {
+        const std::size_t pixels = expected.rgb.size() / 3;
+        std::size_t differing = 0, farOff = 0;
+        for (std::size_t i = 0; i < pixels; i++) {
+            const int step = largestStep(expected, actual, i);
+            differing += step > 0;
+            farOff += step > 32;
+        }
+        match = differing <= tolerance.differing * double(pixels) &&
+                farOff <= tolerance.farOff * double(pixels);
+        why << name << ": " << differing << " of " << pixels << " pixels differ, " << farOff
+            << " by more than 32 levels (allowed: " << tolerance.differing * 100 << "% and "
+            << tolerance.farOff * 100 << "%)";
+        if (match)
+            return ::testing::AssertionSuccess() << why.str();
+    }
+    std::filesystem::create_directories(pictureDir);
+    const std::string base = pictureDir + "/" + name;
+    writePng(expected, base + "-expected.png");
+    writePng(actual, base + "-actual.png");
+    why << "\n  expected: " << base << "-expected.png\n  actual:   " << base << "-actual.png";
+    if (expected.width == actual.width && expected.height == actual.height) {
+        writePng(diffImage(expected, actual), base + "-diff.png");
+        why << "\n  diff:     " << base << "-diff.png";
+    }
+    return ::testing::AssertionFailure() << why.str();
+}
+
+std::string glStack()
+{
+    static std::string stack;
+    if (!stack.empty())
+        return stack;
+    // A context of its own on a window never shown, so that asking disturbs no test's
+    // window, then whatever was current before.
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return "no display";
+    int attrs[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE, 1, None};
+    XVisualInfo* vi = glXChooseVisual(dpy, DefaultScreen(dpy), attrs);
+    if (!vi) {
+        XCloseDisplay(dpy);
+        return "no GLX visual";
+    }
+    XSetWindowAttributes wa{};
+    wa.colormap = XCreateColormap(dpy, DefaultRootWindow(dpy), vi->visual, AllocNone);
+    const Window win = XCreateWindow(dpy, DefaultRootWindow(dpy), 0, 0, 4, 4, 0, vi->depth,
+                                     InputOutput, vi->visual, CWColormap, &wa);
+    const GLXContext ctx = glXCreateContext(dpy, vi, nullptr, True);
+    Display* oldDpy = glXGetCurrentDisplay();
+    const GLXDrawable oldDrawable = glXGetCurrentDrawable();
+    const GLXContext oldCtx = glXGetCurrentContext();
+    glXMakeCurrent(dpy, win, ctx);
+    auto text = [](GLenum what) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(what));
+        return std::string(s ? s : "?");
+    };
+    stack = "renderer " + text(GL_RENDERER) + "; GL " + text(GL_VERSION) + "; freeglut " +
+            QUARNELLE_FREEGLUT_VERSION;
+    glXMakeCurrent(dpy, None, nullptr);
+    if (oldCtx)
+        glXMakeCurrent(oldDpy, oldDrawable, oldCtx);
+    glXDestroyContext(dpy, ctx);
+    XDestroyWindow(dpy, win);
+    XFreeColormap(dpy, wa.colormap);
+    XFree(vi);
+    XCloseDisplay(dpy);
+    return stack;
+}
+
+::testing::AssertionResult matchesReference(const Image& actual, const std::string& name)
+{
+    const std::string path = goldenPath(name);
+    const Image expected = readPng(path);
+    if (const char* regen = std::getenv("QUARNELLE_REGENERATE"); regen && *regen == '1') {
+        const char* verdict = expected.rgb.empty() ? "new" : "changed";
+        const int n = differingPixels(expected, actual);
+        std::filesystem::create_directories(goldenDir);
+        if (n == 0)
+            verdict = "unchanged";
+        else if (!writePng(actual, path))
+            return ::testing::AssertionFailure() << "cannot write " << path;
+        std::ofstream(goldenDir + "/STACK") << glStack() << "\n";
+        std::printf("%s: %s", path.c_str(), verdict);
+        if (n > 0)
+            std::printf(", %d pixels differ", n);
+        std::printf("\n");
+        return ::testing::AssertionSuccess();
+    }
+    if (expected.rgb.empty())
+        return ::testing::AssertionFailure()
+               << "no reference picture " << path << "; make it with scripts/golden";
+
+    const std::string madeOn = firstLine(goldenDir + "/STACK");
+    const std::string here = glStack();
+    if (madeOn == here)
+        return picturesMatch(expected, actual, name);
+    // Another driver rounds its shading and edges its own way: the pictures agree in
+    // all but a few edge pixels, or something is wrong.
+    const Tolerance other{0.03, 0.001};
+    std::printf("%s: the reference pictures were made on\n  %s\nbut this is\n  %s\n"
+                "so they are compared within a tolerance: at most %g%% of pixels differ, "
+                "at most %g%% by more than 32 levels\n",
+                name.c_str(), madeOn.c_str(), here.c_str(), other.differing * 100,
+                other.farOff * 100);
+    return picturesMatch(expected, actual, name, other);
+}

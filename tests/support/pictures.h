@@ -1,0 +1,31 @@
+// Pictures judged by their pixels: against each other or against the committed
+// reference pictures, leaving the evidence in the build tree when they differ.
+#pragma once
+
+#include "support/image.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+// How far two pictures may differ: the share of pixels that differ at all, and the
+// share that differ by more than 32 levels in some channel. Zero: byte for byte.
+struct Tolerance {
+    double differing = 0.0;
+    double farOff = 0.0;
+};
+
+// Passes when the pictures match within the tolerance. Otherwise writes the expected
+// and actual pictures and a diff image, named for the comparison, into the build
+// tree's picture folder, and the failure message gives their paths.
+::testing::AssertionResult picturesMatch(const Image& expected, const Image& actual,
+                                         const std::string& name, Tolerance tolerance = {});
+
+// The GL stack drawing here, as one line: renderer, GL version, freeglut version.
+std::string glStack();
+
+// A committed reference picture (tests/golden/NAME.png; "screenshot" is the README's
+// docs/screenshot.png). Byte for byte on the stack the pictures were made on, recorded
+// in tests/golden/STACK; elsewhere within a stated tolerance, said in the output.
+// With QUARNELLE_REGENERATE=1 in the environment the picture is written instead, and
+// the output says whether and how much it changed.
+::testing::AssertionResult matchesReference(const Image& actual, const std::string& name);
