@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the release of the checked-out commit twice, from two clones in different
+# folders, with different umasks, locales and time zones, minutes apart, and
+# requires the same SHA256SUMS. When they differ, diffoscope shows why.
+# usage: release_test.sh SOURCE_DIR
+set -euo pipefail
+src=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "release test: $*" >&2
+    exit 1
+}
+
+commit=$(git -C "$src" rev-parse HEAD)
+[ -z "$(git -C "$src" status --porcelain)" ] ||
+    echo "release test: the tree has uncommitted changes; testing the release of $commit"
+
+# freeglut's source as a build here downloaded it already, checked again by each build.
+if [ -f "$src/build/windows/apt/source/freeglut_3.4.0-1.dsc" ]; then
+    export FREEGLUT_SOURCE=$src/build/windows/apt/source
+fi
+
+build() { # folder, umask, locale, time zone
+    local dir=$1
+    (
+        umask "$2"
+        git clone -q "$src" "$dir"
+        git -C "$dir" checkout -q "$commit"
+        cd "$dir" && LC_ALL=$3 TZ=$4 scripts/release
+    ) >"$dir.log" 2>&1 || {
+        tail -30 "$dir.log"
+        fail "scripts/release failed in $dir"
+    }
+}
+
+first=$work/one/quarnelle
+second=$work/a-second-and-longer-folder/q
+mkdir -p "$(dirname "$first")" "$(dirname "$second")"
+build "$first" 022 C.UTF-8 UTC
+[ -n "${FREEGLUT_SOURCE:-}" ] || export FREEGLUT_SOURCE=$first/build/windows/apt/source
+build "$second" 077 C America/Los_Angeles
+
+a=$first/build/release
+b=$second/build/release
+cat "$a/SHA256SUMS"
+if cmp -s "$a/SHA256SUMS" "$b/SHA256SUMS"; then
+    echo "release test: both builds give the same bytes"
+    exit 0
+fi
+diff "$a/SHA256SUMS" "$b/SHA256SUMS" || true
+while read -r _ name; do
+    if ! cmp -s "$a/$name" "$b/$name"; then
+        echo "release test: $name differs; diffoscope says:"
+        diffoscope --text - "$a/$name" "$b/$name" 2>&1 | head -80 || true
+        break
+    fi
+done <"$a/SHA256SUMS"
+fail "the two builds differ"
