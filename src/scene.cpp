@@ -2,6 +2,7 @@
 
 #include "credits.h"
 #include "culling.h"
+#include "marker_cache.h"
 #include "viewer_state.h"
 
 #include <GL/freeglut.h>
@@ -78,32 +79,12 @@ void setScenePath(ScenePath path)
     scenePath = path;
 }
 
-// The marker body as a display list, so freeglut builds its shapes once rather than
-// for every marker of every frame. Rebuilt when what it depends on changes.
-static GLuint markerList = 0;
-static struct {
-    double sphereSize;
-    float vectorLength;
-    int functionFlag, slices, stacks;
-} markerListFor;
-
 static void callMarkerBody()
 {
-    if (scenePath == ScenePath::Plain) {
+    if (scenePath == ScenePath::Plain)
         drawMarkerBody();
-        return;
-    }
-    if (!markerList || markerListFor.sphereSize != sphereSize ||
-        markerListFor.vectorLength != vectorLength || markerListFor.functionFlag != functionFlag ||
-        markerListFor.slices != slices || markerListFor.stacks != stacks) {
-        if (!markerList)
-            markerList = glGenLists(1);
-        glNewList(markerList, GL_COMPILE);
-        drawMarkerBody();
-        glEndList();
-        markerListFor = {sphereSize, vectorLength, functionFlag, slices, stacks};
-    }
-    glCallList(markerList);
+    else
+        drawCachedMarker({sphereSize, vectorLength, functionFlag, slices, stacks}, drawMarkerBody);
 }
 
 void DrawSingleSphere(float x, float y, float z)

@@ -1,0 +1,16 @@
+// The geometry of one sphere marker kept where the GL can draw it again in one call,
+// so that the shapes are built once rather than for every marker of every frame.
+#pragma once
+
+// What the marker's geometry depends on.
+struct MarkerShape {
+    double sphereSize;
+    float vectorLength;
+    int functionFlag, slices, stacks;
+};
+
+bool sameShape(const MarkerShape& a, const MarkerShape& b);
+
+// Draws the marker through the cache into the current modelview; draw() builds it
+// again first when the shape differs from the one kept.
+void drawCachedMarker(const MarkerShape& shape, void (*draw)());
