@@ -2,12 +2,6 @@
 
 #include <GL/freeglut.h>
 
-bool sameShape(const MarkerShape& a, const MarkerShape& b)
-{
-    return a.sphereSize == b.sphereSize && a.vectorLength == b.vectorLength &&
-           a.functionFlag == b.functionFlag && a.slices == b.slices && a.stacks == b.stacks;
-}
-
 // A display list, compiled again when the shape changes.
 static GLuint markerList = 0;
 static MarkerShape markerListFor;

@@ -9,7 +9,11 @@ struct MarkerShape {
     int functionFlag, slices, stacks;
 };
 
-bool sameShape(const MarkerShape& a, const MarkerShape& b);
+inline bool sameShape(const MarkerShape& a, const MarkerShape& b)
+{
+    return a.sphereSize == b.sphereSize && a.vectorLength == b.vectorLength &&
+           a.functionFlag == b.functionFlag && a.slices == b.slices && a.stacks == b.stacks;
+}
 
 // Draws the marker through the cache into the current modelview; draw() builds it
 // again first when the shape differs from the one kept.

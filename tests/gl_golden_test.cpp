@@ -22,8 +22,10 @@ struct Reference {
 };
 
 const Reference references[] = {
-    // The README's picture: the default scene as scripts/screenshot renders it.
+    // The README's picture: the default scene as scripts/screenshot renders it; the
+    // same scene as the clock moves on.
     {"screenshot", 640, 480, "", {}, 1500},
+    {"later", 640, 480, "", {}, 3700},
     // One sphere filling much of the window, where shading and highlight show most:
     // solid, then as a wire frame.
     {"close-solid", 640, 480, "11" + std::string(40, '+') + "sss", {}, 700},
@@ -35,6 +37,14 @@ const Reference references[] = {
      "2xxxxz--aaaaS",
      {GLUT_KEY_LEFT, GLUT_KEY_LEFT, GLUT_KEY_LEFT, GLUT_KEY_UP, GLUT_KEY_UP, GLUT_KEY_DOWN,
       GLUT_KEY_LEFT, GLUT_KEY_PAGE_UP, GLUT_KEY_PAGE_DOWN, GLUT_KEY_LEFT},
+     2300},
+    // A shorter run on a small lattice: what the browser's test types.
+    {"keys",
+     640,
+     480,
+     "1zzz-aaaS",
+     {GLUT_KEY_LEFT, GLUT_KEY_LEFT, GLUT_KEY_LEFT, GLUT_KEY_UP, GLUT_KEY_UP, GLUT_KEY_PAGE_UP,
+      GLUT_KEY_PAGE_DOWN, GLUT_KEY_LEFT},
      2300},
     // Wider than tall, and taller than wide but less than twice as tall.
     {"wide", 1000, 300, "", {}, 500},

@@ -17,8 +17,8 @@ commit=$(git -C "$src" rev-parse HEAD)
     echo "release test: the tree has uncommitted changes; testing the release of $commit"
 
 # freeglut's source as a build here downloaded it already, checked again by each build.
-if [ -f "$src/build/windows/apt/source/freeglut_3.4.0-1.dsc" ]; then
-    export FREEGLUT_SOURCE=$src/build/windows/apt/source
+if [ -f "$src/build/freeglut/apt/source/freeglut_3.4.0-1.dsc" ]; then
+    export FREEGLUT_SOURCE=$src/build/freeglut/apt/source
 fi
 
 build() { # folder, umask, locale, time zone
@@ -38,7 +38,7 @@ first=$work/one/quarnelle
 second=$work/a-second-and-longer-folder/q
 mkdir -p "$(dirname "$first")" "$(dirname "$second")"
 build "$first" 022 C.UTF-8 UTC
-[ -n "${FREEGLUT_SOURCE:-}" ] || export FREEGLUT_SOURCE=$first/build/windows/apt/source
+[ -n "${FREEGLUT_SOURCE:-}" ] || export FREEGLUT_SOURCE=$first/build/freeglut/apt/source
 build "$second" 077 C America/Los_Angeles
 
 a=$first/build/release

@@ -1,0 +1,57 @@
+/* Included before each of freeglut's own source files that the web build compiles
+ * (its shapes and its bitmap font data), in place of freeglut's internal header,
+ * which needs a window system. It declares just what those files use, and sends
+ * their client-array drawing to the web build's shapes, since the browser's GL
+ * emulation misdraws it. */
+#ifndef QUARNELLE_FREEGLUT_SHIM_H
+#define QUARNELLE_FREEGLUT_SHIM_H
+
+#define FREEGLUT_INTERNAL_H /* freeglut's internal header stays out */
+
+#include <GL/freeglut.h>
+
+typedef struct tagSFG_Font {
+    char* Name;
+    int Quantity;
+    int Height;
+    const GLubyte** Characters;
+    float xorig, yorig;
+} SFG_Font;
+
+/* No window of freeglut's own: the shapes take their OpenGL 1.1 path. */
+typedef struct {
+    struct {
+        GLint attribute_v_coord, attribute_v_normal, attribute_v_texture;
+    } Window;
+    struct {
+        GLboolean VisualizeNormals;
+    } State;
+} SFG_Window;
+extern struct fgStructureShim {
+    SFG_Window* CurrentWindow;
+} fgStructure;
+extern struct fgStateShim {
+    GLboolean HasOpenGL20;
+} fgState;
+
+#define FREEGLUT_EXIT_IF_NOT_INITIALISED(name)
+void fgError(const char* fmt, ...);
+void fgWarning(const char* fmt, ...);
+
+void webEnableClientState(GLenum array);
+void webDisableClientState(GLenum array);
+void webVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
+void webNormalPointer(GLenum type, GLsizei stride, const GLvoid* pointer);
+void webTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
+void webDrawArrays(GLenum mode, GLint first, GLsizei count);
+void webDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices);
+
+#define glEnableClientState webEnableClientState
+#define glDisableClientState webDisableClientState
+#define glVertexPointer webVertexPointer
+#define glNormalPointer webNormalPointer
+#define glTexCoordPointer webTexCoordPointer
+#define glDrawArrays webDrawArrays
+#define glDrawElements webDrawElements
+
+#endif

@@ -1,0 +1,47 @@
+// The web build in Debian's headless Chromium: a static server for build/web on a
+// free port of this machine, the browser, and the page's canvas read back as pixels.
+import { createServer } from 'node:http';
+import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { join, extname } from 'node:path';
+import { tmpdir } from 'node:os';
+import { chromium } from 'playwright-core';
+import { fromPng } from './pictures.mjs';
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+export async function serve(dir) {
+  const server = createServer(async (req, res) => {
+    const name = new URL(req.url, 'http://x').pathname.replace(/^\/+/, '') || 'quarnelle.html';
+    try {
+      const body = await readFile(join(dir, name.replace(/\.\./g, '')));
+      res.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream' });
+      res.end(body);
+    } catch {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/quarnelle.html`, close: () => server.close() };
+}
+
+// Debian's Chromium with software WebGL (SwiftShader); without the background
+// networking flags it tries, and fails, to reach Google's servers.
+export async function launch() {
+  const profile = await mkdtemp(join(tmpdir(), 'quarnelle-chromium-'));
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
+    viewport: { width: 800, height: 700 }, deviceScaleFactor: 1,
+  });
+  return { context, close: async () => { await context.close(); await rm(profile, { recursive: true, force: true }); } };
+}
+
+// The canvas as RGB rows, top to bottom, as the page shows it.
+export async function canvasPixels(page) {
+  const box = await page.locator('canvas').boundingBox();
+  const clip = { x: Math.round(box.x), y: Math.round(box.y), width: Math.round(box.width), height: Math.round(box.height) };
+  return fromPng(await page.screenshot({ clip }));
+}

@@ -1,0 +1,115 @@
+// GLUT's 9-by-15 bitmap font, from freeglut's own font data, for a GL without
+// glRasterPos and glBitmap: each lit bit of a glyph becomes a one-pixel square, put
+// where glBitmap would put its fragment.
+#include "colour.h"
+
+#include <GL/freeglut.h>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+extern "C" {
+struct tagSFG_Font {
+    char* Name;
+    int Quantity;
+    int Height;
+    const GLubyte** Characters;
+    float xorig, yorig;
+};
+extern struct tagSFG_Font fgFontFixed9x15;
+void* glutBitmap9By15 = &fgFontFixed9x15;
+}
+
+// The raster position in window coordinates, whether it is valid, and the colour it
+// took when it was set.
+static struct {
+    bool valid;
+    float x, y;
+    float colour[4];
+} raster;
+
+extern "C" void glRasterPos2i(GLint x, GLint y)
+{
+    GLfloat mv[16], pr[16];
+    GLint vp[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
+    glGetFloatv(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    float eye[4], clip[4];
+    for (int row = 0; row < 4; row++)
+        eye[row] = mv[row] * x + mv[4 + row] * y + mv[12 + row];
+    for (int row = 0; row < 4; row++)
+        clip[row] = pr[row] * eye[0] + pr[4 + row] * eye[1] + pr[8 + row] * eye[2] +
+                    pr[12 + row] * eye[3];
+    const float w = clip[3];
+    raster.valid = w > 0 && std::fabs(clip[0]) <= w && std::fabs(clip[1]) <= w &&
+                   std::fabs(clip[2]) <= w;
+    raster.x = vp[0] + (clip[0] / w + 1.0f) * vp[2] / 2.0f;
+    raster.y = vp[1] + (clip[1] / w + 1.0f) * vp[3] / 2.0f;
+    const float* c = currentColour();
+    std::copy(c, c + 4, raster.colour);
+}
+
+static const tagSFG_Font* fontOf(void* font)
+{
+    if (font == GLUT_BITMAP_9_BY_15)
+        return &fgFontFixed9x15;
+    std::fprintf(stderr, "quarnelle: only the 9-by-15 bitmap font is built in\n");
+    return nullptr;
+}
+
+int glutBitmapHeight(void* fontID)
+{
+    const tagSFG_Font* font = fontOf(fontID);
+    return font ? font->Height : 0;
+}
+
+void glutBitmapString(void* fontID, const unsigned char* string)
+{
+    const tagSFG_Font* font = fontOf(fontID);
+    if (!font || !string || !raster.valid)
+        return;
+
+    // Squares of one pixel: glyph bits run from the bottom row up, most significant
+    // bit first, and each glyph's lower left corner is the raster position less the
+    // font's origin, rounded down.
+    std::vector<GLfloat> squares;
+    float x = raster.x;
+    for (; *string; string++) {
+        const GLubyte* face = font->Characters[*string];
+        const int width = face[0];
+        const int bytes = (width + 7) / 8;
+        // The position comes back through the matrices a hair off the whole pixel
+        // it named; the hair is not a pixel.
+        const float left = std::floor(x - font->xorig + 1e-3f);
+        const float bottom = std::floor(raster.y - font->yorig + 1e-3f);
+        for (int row = 0; row < font->Height; row++)
+            for (int col = 0; col < width; col++)
+                if (face[1 + row * bytes + col / 8] & (0x80 >> (col % 8))) {
+                    const float x0 = left + col, y0 = bottom + row, x1 = x0 + 1, y1 = y0 + 1;
+                    squares.insert(squares.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
+                }
+        x += width;
+    }
+    raster.x = x;
+
+    GLint vp[4], mode;
+    glGetIntegerv(GL_VIEWPORT, vp);
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(vp[0], vp[0] + vp[2], vp[1], vp[1] + vp[3], -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor4f(raster.colour[0], raster.colour[1], raster.colour[2], raster.colour[3]);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, squares.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(squares.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(mode));
+}
