@@ -9,13 +9,18 @@
 struct fgStructureShim fgStructure = {NULL};
 struct fgStateShim fgState = {GL_FALSE};
 
+static void report(const char* fmt, va_list args)
+{
+    fputs("freeglut: ", stderr);
+    vfprintf(stderr, fmt, args);
+    fputc('\n', stderr);
+}
+
 void fgError(const char* fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    fputs("freeglut: ", stderr);
-    vfprintf(stderr, fmt, args);
-    fputc('\n', stderr);
+    report(fmt, args);
     va_end(args);
     exit(1);
 }
@@ -24,9 +29,7 @@ void fgWarning(const char* fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    fputs("freeglut: ", stderr);
-    vfprintf(stderr, fmt, args);
-    fputc('\n', stderr);
+    report(fmt, args);
     va_end(args);
 }
 

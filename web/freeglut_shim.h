@@ -38,13 +38,7 @@ extern struct fgStateShim {
 void fgError(const char* fmt, ...);
 void fgWarning(const char* fmt, ...);
 
-void webEnableClientState(GLenum array);
-void webDisableClientState(GLenum array);
-void webVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
-void webNormalPointer(GLenum type, GLsizei stride, const GLvoid* pointer);
-void webTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
-void webDrawArrays(GLenum mode, GLint first, GLsizei count);
-void webDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices);
+#include "client_arrays.h"
 
 #define glEnableClientState webEnableClientState
 #define glDisableClientState webDisableClientState

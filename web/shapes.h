@@ -8,6 +8,8 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+#include "client_arrays.h"
 #include <vector>
 
 struct ShapeVertex {
@@ -37,14 +39,3 @@ void uploadShapeBatches(const std::vector<ShapeBatch>& batches, ShapeBuffers& bu
 // Draws recorded batches from their buffers, or straight from memory when there are
 // none.
 void drawShapeBatches(const std::vector<ShapeBatch>& batches, const ShapeBuffers& buffers = {});
-
-// What freeglut's shapes call instead of GL's client-array functions.
-extern "C" {
-void webEnableClientState(GLenum array);
-void webDisableClientState(GLenum array);
-void webVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
-void webNormalPointer(GLenum type, GLsizei stride, const GLvoid* pointer);
-void webTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer);
-void webDrawArrays(GLenum mode, GLint first, GLsizei count);
-void webDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices);
-}

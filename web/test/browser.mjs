@@ -45,3 +45,17 @@ export async function canvasPixels(page) {
   const clip = { x: Math.round(box.x), y: Math.round(box.y), width: Math.round(box.width), height: Math.round(box.height) };
   return fromPng(await page.screenshot({ clip }));
 }
+
+// Counts the frames a page draws, at each clear of its canvas, in window.framesDrawn.
+export async function countFrames(page) {
+  await page.addInitScript(() => {
+    window.framesDrawn = 0;
+    for (const P of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
+      const clear = P.clear;
+      P.clear = function (...args) {
+        window.framesDrawn++;
+        return clear.apply(this, args);
+      };
+    }
+  });
+}

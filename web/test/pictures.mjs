@@ -4,18 +4,15 @@ import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { PNG } from 'pngjs';
 
-export async function readPicture(path) {
-  const png = PNG.sync.read(await readFile(path));
-  const rgb = Buffer.alloc(png.width * png.height * 3);
-  for (let i = 0, j = 0; i < png.data.length; i += 4, j += 3) png.data.copy(rgb, j, i, i + 3);
-  return { width: png.width, height: png.height, rgb };
-}
-
 export function fromPng(data) {
   const png = PNG.sync.read(data);
   const rgb = Buffer.alloc(png.width * png.height * 3);
   for (let i = 0, j = 0; i < png.data.length; i += 4, j += 3) png.data.copy(rgb, j, i, i + 3);
   return { width: png.width, height: png.height, rgb };
+}
+
+export async function readPicture(path) {
+  return fromPng(await readFile(path));
 }
 
 function toPng({ width, height, rgb }) {

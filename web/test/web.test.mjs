@@ -6,7 +6,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { serve, launch, canvasPixels } from './browser.mjs';
+import { serve, launch, canvasPixels, countFrames } from './browser.mjs';
 import { readPicture, comparePictures } from './pictures.mjs';
 
 const source = process.env.QUARNELLE_SOURCE_DIR;
@@ -30,16 +30,7 @@ async function openPage() {
   const page = await browser.context.newPage();
   page.on('console', (m) => m.type() === 'error' && consoleErrors.push(m.text()));
   page.on('pageerror', (e) => consoleErrors.push(e.message));
-  await page.addInitScript(() => {
-    window.framesDrawn = 0;
-    for (const P of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
-      const clear = P.clear;
-      P.clear = function (...args) {
-        window.framesDrawn++;
-        return clear.apply(this, args);
-      };
-    }
-  });
+  await countFrames(page);
   await page.clock.setFixedTime(start);
   await page.goto(server.url);
   await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 30000 });
