@@ -1,6 +1,7 @@
 // libFuzzer target: byte strings read as key events, two bytes an event. The first
 // byte's low bit picks a character key or a special key, the second is its value.
 #include "controls.h"
+#include "viewer_state.h"
 #include "support/state_invariant.h"
 
 #include <cstddef>
