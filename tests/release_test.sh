@@ -2,7 +2,7 @@
 # Builds the release of the checked-out commit twice, from two clones in different
 # folders, with different umasks, locales and time zones, minutes apart, and
 # requires the same SHA256SUMS. When they differ, diffoscope shows why.
-# usage: release_test.sh SOURCE_DIR
+# usage: release_test.sh SOURCE_DIR; exit 77 means skipped
 set -euo pipefail
 src=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -12,7 +12,12 @@ fail() {
     exit 1
 }
 
-commit=$(git -C "$src" rev-parse HEAD)
+# A release is of a commit: a tree without git history (an unpacked source tarball)
+# has none to build.
+commit=$(git -C "$src" rev-parse HEAD 2>/dev/null) || {
+    echo "release test: skipped: $src is not a git checkout"
+    exit 77
+}
 [ -z "$(git -C "$src" status --porcelain)" ] ||
     echo "release test: the tree has uncommitted changes; testing the release of $commit"
 
