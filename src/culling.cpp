@@ -35,8 +35,8 @@ CullView cullView(const float modelview[16], const float projection[16], double 
         }
         len = std::sqrt(len);
         // A window without height leaves GL a projection of infinities and NaNs.
-        view.enabled = view.enabled && std::isfinite(len) && len > 0 &&
-                       std::isfinite(view.planes[p][3]);
+        view.enabled =
+            view.enabled && std::isfinite(len) && len > 0 && std::isfinite(view.planes[p][3]);
         for (double& c : view.planes[p])
             c /= len;
     }

@@ -160,7 +160,8 @@ TEST_F(Controls, HomeLeavesTheCreditsColourAndFrameCountAlone)
         EXPECT_TRUE(std::equal(before, before + 4, after)) << "after " << frames << " frames";
         stepCreditsColour();
         const int next[4] = {r, g, b, count};
-        EXPECT_TRUE(frames < 1000 ? next[3] == before[3] + 1 : !std::equal(before, before + 3, next))
+        EXPECT_TRUE(frames < 1000 ? next[3] == before[3] + 1
+                                  : !std::equal(before, before + 3, next))
             << "the cycle stopped after " << frames << " frames";
     }
 }

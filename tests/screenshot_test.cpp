@@ -15,8 +15,7 @@ TEST(Screenshot, CommandRendersTheReadmePicture)
 {
     const char* build = std::getenv("QUARNELLE_BUILD");
     ASSERT_NE(build, nullptr) << "ctest names the build tree";
-    const std::string out =
-        std::string(build) + "/screenshot-" + std::to_string(getpid()) + ".png";
+    const std::string out = std::string(build) + "/screenshot-" + std::to_string(getpid()) + ".png";
     const std::string command =
         std::string(QUARNELLE_SOURCE_DIR) + "/scripts/screenshot " + out + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -39,11 +39,11 @@ extern "C" void glRasterPos2i(GLint x, GLint y)
     for (int row = 0; row < 4; row++)
         eye[row] = mv[row] * x + mv[4 + row] * y + mv[12 + row];
     for (int row = 0; row < 4; row++)
-        clip[row] = pr[row] * eye[0] + pr[4 + row] * eye[1] + pr[8 + row] * eye[2] +
-                    pr[12 + row] * eye[3];
+        clip[row] =
+            pr[row] * eye[0] + pr[4 + row] * eye[1] + pr[8 + row] * eye[2] + pr[12 + row] * eye[3];
     const float w = clip[3];
-    raster.valid = w > 0 && std::fabs(clip[0]) <= w && std::fabs(clip[1]) <= w &&
-                   std::fabs(clip[2]) <= w;
+    raster.valid =
+        w > 0 && std::fabs(clip[0]) <= w && std::fabs(clip[1]) <= w && std::fabs(clip[2]) <= w;
     raster.x = vp[0] + (clip[0] / w + 1.0f) * vp[2] / 2.0f;
     raster.y = vp[1] + (clip[1] / w + 1.0f) * vp[3] / 2.0f;
     const float* c = currentColour();

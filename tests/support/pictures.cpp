@@ -63,8 +63,8 @@ std::string firstLine(const std::string& path)
                                          const std::string& name, Tolerance tolerance)
 {
     std::ostringstream why;
-    bool match = expected.width == actual.width && expected.height == actual.height &&
-                 !expected.rgb.empty();
+    bool match =
+        expected.width == actual.width && expected.height == actual.height && !expected.rgb.empty();
     if (!match) {
         why << name << ": expected " << expected.width << "x" << expected.height << ", got "
             << actual.width << "x" << actual.height;
