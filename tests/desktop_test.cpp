@@ -254,9 +254,14 @@ TEST_F(Desktop, RestsWhileItCannotBeSeenAndDrawsAgainWhenShown)
                 const int hidden = windowGeometry(v.dpy, v.win).width / 2 + 1;
                 return blackedOut(img, {0, 0, hidden, img.height});
             };
-            const Image first = visibleHalf();
-            EXPECT_TRUE(waitUntil([&] { return latticeMoved(first, visibleHalf()); }))
-                << "the visible part stopped turning";
+            // Frames drawn before the viewer hears it is partly covered move the
+            // picture once or twice; only one that goes on drawing moves it in
+            // every one of several turns.
+            for (int turn = 0; turn < 4; turn++) {
+                const Image before = visibleHalf();
+                ASSERT_TRUE(waitUntil([&] { return latticeMoved(before, visibleHalf()); }, 5000))
+                    << "the visible part stopped turning, turn " << turn;
+            }
         } else {
             // Settled once a short stretch passes almost without CPU; then measured.
             EXPECT_TRUE(comesToRest(v.proc.pid)) << "never came to rest";
