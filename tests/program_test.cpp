@@ -98,22 +98,24 @@ TEST(Program, KeysChangeThePictureAndHomeRestoresIt)
     v.press(XK_Home);
     EXPECT_TRUE(nearStart(v.waitFor(nearStart))) << "after Home";
 
-    v.press(XK_Prior); // Page Up: wire spheres
-    // The credits' glyphs have sharp edges too, in some of their colours.
-    const int solidSteps = sharpSteps(withoutCredits(start));
-    auto wire = [&](const Image& img) {
-        return sharpSteps(withoutCredits(img)) > solidSteps * 13 / 10;
-    };
-    EXPECT_TRUE(wire(v.waitFor(wire))) << "wire mesh";
-    v.press(XK_Next); // Page Down: solid again
-    EXPECT_TRUE(nearStart(v.waitFor(nearStart))) << "after Page Down";
-
     v.press(XK_x, false, 5); // spacing 4.2
     EXPECT_TRUE(wider(10)(v.waitFor(wider(10))));
     v.press(XK_equal, false, 3); // radius 1.0
     auto larger = [&](const Image& img) { return countHue(img, Hue::Grey) > grey0 * 3 / 2; };
-    const Image before = v.waitFor(larger);
-    EXPECT_TRUE(larger(before));
+    EXPECT_TRUE(larger(v.waitFor(larger)));
+
+    // Each press is its own round trip, so the viewer may draw between them: a larger
+    // picture may still be at radius 0.9. Keys act in order, so once Page Up's wire
+    // spheres show, every key before it has acted.
+    // The credits' glyphs have sharp edges too, in some of their colours.
+    const int solidSteps = sharpSteps(withoutCredits(start));
+    auto wire = [&](const Image& img) { return sharpSteps(withoutCredits(img)) > solidSteps * 2; };
+    v.press(XK_Prior); // Page Up: wire spheres
+    EXPECT_TRUE(wire(v.waitFor(wire))) << "wire mesh";
+    v.press(XK_Next); // Page Down: solid again
+    auto solidAndLarger = [&](const Image& img) { return !wire(img) && larger(img); };
+    const Image before = v.waitFor(solidAndLarger);
+    EXPECT_TRUE(solidAndLarger(before)) << "after Page Down";
 
     // Each arrow key turns the lattice, and its opposite turns it back.
     const int grey1 = countHue(before, Hue::Grey);
