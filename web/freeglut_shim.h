@@ -10,13 +10,7 @@
 
 #include <GL/freeglut.h>
 
-typedef struct tagSFG_Font {
-    char* Name;
-    int Quantity;
-    int Height;
-    const GLubyte** Characters;
-    float xorig, yorig;
-} SFG_Font;
+#include "bitmap_font.h"
 
 /* No window of freeglut's own: the shapes take their OpenGL 1.1 path. */
 typedef struct {

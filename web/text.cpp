@@ -1,6 +1,7 @@
 // GLUT's 9-by-15 bitmap font, from freeglut's own font data, for a GL without
 // glRasterPos and glBitmap: each lit bit of a glyph becomes a one-pixel square, put
 // where glBitmap would put its fragment.
+#include "bitmap_font.h"
 #include "colour.h"
 
 #include <GL/freeglut.h>
@@ -9,14 +10,7 @@
 #include <vector>
 
 extern "C" {
-struct tagSFG_Font {
-    char* Name;
-    int Quantity;
-    int Height;
-    const GLubyte** Characters;
-    float xorig, yorig;
-};
-extern struct tagSFG_Font fgFontFixed9x15;
+extern SFG_Font fgFontFixed9x15;
 void* glutBitmap9By15 = &fgFontFixed9x15;
 }
 
@@ -50,7 +44,7 @@ extern "C" void glRasterPos2i(GLint x, GLint y)
     std::copy(c, c + 4, raster.colour);
 }
 
-static const tagSFG_Font* fontOf(void* font)
+static const SFG_Font* fontOf(void* font)
 {
     if (font == GLUT_BITMAP_9_BY_15)
         return &fgFontFixed9x15;
@@ -60,13 +54,13 @@ static const tagSFG_Font* fontOf(void* font)
 
 int glutBitmapHeight(void* fontID)
 {
-    const tagSFG_Font* font = fontOf(fontID);
+    const SFG_Font* font = fontOf(fontID);
     return font ? font->Height : 0;
 }
 
 void glutBitmapString(void* fontID, const unsigned char* string)
 {
-    const tagSFG_Font* font = fontOf(fontID);
+    const SFG_Font* font = fontOf(fontID);
     if (!font || !string || !raster.valid)
         return;
 
