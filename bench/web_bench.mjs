@@ -29,7 +29,7 @@ await page.goto(server.url);
 await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 60000 });
 const webFrames = () => page.evaluate(() => window.framesDrawn);
 
-// From the default 5: "11" takes both to 1, "2" then to 5, "222" to 11.
+// From the default 5: "11" takes both to 1, "22" then to 5, "222" to 11.
 const rows = [];
 for (const [edge, keys] of [[1, '11'], [5, '22'], [11, '222']]) {
   linuxKeys(keys);
