@@ -23,17 +23,20 @@ stub() { # name, body
     chmod +x "$bin/$1"
 }
 stub apt-get "echo \"apt-get \$*\" >>'$calls'"
+stub dpkg "[ \"\$1\" = --print-architecture ] && echo amd64; exit 0"
 
-# case: uid, whether sudo exists, whether packages are missing, expected status,
+# case: uid, whether sudo exists, whether packages are missing (yes, no, or arm64:
+# installed for that architecture only), expected status,
 # expected calls, expected standard error (a pattern; empty for none)
 run() {
     local name=$1 uid=$2 sudo=$3 missing=$4 status=$5 expect_calls=$6 expect_err=$7
     stub id "echo $uid"
-    if [ "$missing" = yes ]; then
-        stub dpkg-query "exit 1"
-    else
-        stub dpkg-query "echo 'install ok installed'"
-    fi
+    case $missing in
+    yes) stub dpkg-query "exit 1" ;;
+    no) stub dpkg-query "echo 'amd64 install ok installed'" ;;
+    # Installed for arm64 alone: the machine's own instance is still missing.
+    arm64) stub dpkg-query "echo 'arm64 install ok installed'" ;;
+    esac
     rm -f "$bin/sudo" "$calls"
     [ "$sudo" = yes ] && stub sudo "echo \"sudo \$1\" >>'$calls'; exec \"\$@\""
     set +e
@@ -61,6 +64,7 @@ pattern=$(printf '%s' "$packages" | sed 's/[+.]/\\&/g')
 
 run "nothing missing" 1000 no no 0 "" ""
 run "root installs" 0 no yes 0 "apt-get update -q;apt-get install -y -q $packages;" ""
+run "only arm64's installed" 0 no arm64 0 "apt-get update -q;apt-get install -y -q $packages;" ""
 run "user with sudo" 1000 yes yes 0 "sudo apt-get;apt-get update -q;sudo env;apt-get install -y -q $packages;" ""
 run "user without sudo" 1000 no yes 1 "" \
     "^install-deps: .*as root, run: apt-get update && apt-get install -y $pattern$"
