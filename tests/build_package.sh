@@ -1,7 +1,7 @@
 # Sourced by the package tests: a scratch directory removed on exit, fail(), and
-# the Debian package built from the build tree into it, named for the version
-# that CMake sets.
-# usage: . build_package.sh "WHO" BUILD_DIR VERSION   (sets work, deb, version)
+# the Debian package built from the build tree into it, under the name and version
+# that CMake wrote for it.
+# usage: . build_package.sh "WHO" BUILD_DIR   (sets work, deb, version)
 who=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -14,7 +14,7 @@ fail() {
     cat "$work/cpack.log"
     fail "cpack failed"
 }
-version=$3
-[ -n "$version" ] || fail "no version given"
-deb="$work/pkg/quarnelle_${version}_amd64.deb"
+. "$2/artefact.env"
+version=$QUARNELLE_VERSION
+deb="$work/pkg/$QUARNELLE_ARTEFACT"
 [ -f "$deb" ] || fail "no $deb"

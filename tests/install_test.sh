@@ -2,7 +2,7 @@
 # Installs the Debian package for real, uses it, purges it and looks for anything
 # left behind. It changes the machine, so it runs only where that is wanted: in CI,
 # whose machines are thrown away, or when QUARNELLE_INSTALL_TEST=1.
-# usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION; exit 77 means skipped.
+# usage: install_test.sh BUILD_DIR SOURCE_DIR; exit 77 means skipped.
 set -euo pipefail
 build=$1
 src=$2
@@ -15,7 +15,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "install test: skipped: installing a package needs root"
     exit 77
 fi
-. "$(dirname "$0")/build_package.sh" "install test" "$build" "$3"
+. "$(dirname "$0")/build_package.sh" "install test" "$build"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print substr($6, 2)}' >"$work/files"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/apt.log" 2>&1 || {
@@ -26,10 +26,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/apt.log" 2>&
 command -v quarnelle >/dev/null || fail "quarnelle is not on PATH"
 
 # The installed program, as a user starts it, closed as a window manager would.
-"$src/scripts/with-xvfb" bash -c '
-    LD_PRELOAD="$1/tools/libfixed_clock.so" quarnelle & viewer=$!
-    "$1/tools/xshot" Quarnelle "$2" || { kill "$viewer"; exit 1; }
-    wait "$viewer"' _ "$build" "$work/shot.png" || fail "the installed viewer did not run and close with 0"
+QUARNELLE_BUILD=$build "$src/scripts/screenshot" --viewer "$(command -v quarnelle)" \
+    "$work/shot.png" >/dev/null || fail "the installed viewer did not run and close with 0"
 [ -s "$work/shot.png" ] || fail "no picture from the installed viewer"
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q quarnelle >>"$work/apt.log" 2>&1 || {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release of the checked-out commit twice, from two clones in different
-# folders, with different umasks, locales and time zones, minutes apart, and
-# requires the same SHA256SUMS. When they differ, diffoscope shows why.
+# folders, with different umasks, locales and time zones, minutes apart, the second
+# among artefacts of an older version, and requires the same SHA256SUMS, listing
+# just what the release holds. When they differ, diffoscope shows why.
 # usage: release_test.sh SOURCE_DIR; exit 77 means skipped
 set -euo pipefail
 src=$(cd "$1" && pwd)
@@ -26,12 +27,25 @@ if [ -f "$src/build/freeglut/apt/source/freeglut_3.4.0-1.dsc" ]; then
     export FREEGLUT_SOURCE=$src/build/freeglut/apt/source
 fi
 
+# Artefacts of an older version, left wherever a build puts its own: not one may
+# reach the release.
+stale() { # clone
+    local old=quarnelle_0.0.1 d
+    for d in build build/release build/release-work build/release-work/linux \
+        build/release-work/arm64 build/release-work/windows build/windows build/arm64; do
+        mkdir -p "$1/$d"
+        touch "$1/$d/${old}_amd64.deb" "$1/$d/${old}_arm64.deb" \
+            "$1/$d/quarnelle-0.0.1-windows-x86_64.zip" "$1/$d/quarnelle-0.0.1-web.tar.gz"
+    done
+}
+
 build() { # folder, umask, locale, time zone
     local dir=$1
     (
         umask "$2"
         git clone -q "$src" "$dir"
         git -C "$dir" checkout -q "$commit"
+        [ "$dir" != "$second" ] || stale "$dir"
         cd "$dir" && LC_ALL=$3 TZ=$4 scripts/release
     ) >"$dir.log" 2>&1 || {
         tail -30 "$dir.log"
@@ -49,6 +63,14 @@ build "$second" 077 C America/Los_Angeles
 a=$first/build/release
 b=$second/build/release
 cat "$a/SHA256SUMS"
+for arch in amd64 arm64; do
+    grep -q " quarnelle_[^_]*_$arch.deb$" "$a/SHA256SUMS" || fail "no $arch package in the release"
+done
+# Exactly what SHA256SUMS lists, and nothing older.
+for dir in "$a" "$b"; do
+    listed=$( (cut -d' ' -f3 "$dir/SHA256SUMS"; echo SHA256SUMS) | sort)
+    [ "$(ls "$dir" | sort)" = "$listed" ] || fail "$dir holds $(ls "$dir" | tr '\n' ' ')"
+done
 if cmp -s "$a/SHA256SUMS" "$b/SHA256SUMS"; then
     echo "release test: both builds give the same bytes"
     exit 0
