@@ -2,11 +2,11 @@
 # Builds the Debian package from a build tree and puts it before Debian's own
 # judges, lintian and appstreamcli; checks its files and dependencies, unpacks it
 # into a scratch root and starts the unpacked viewer under Xvfb.
-# usage: package_test.sh BUILD_DIR SOURCE_DIR VERSION
+# usage: package_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
 src=$2
-. "$(dirname "$0")/build_package.sh" "package test" "$build" "$3"
+. "$(dirname "$0")/build_package.sh" "package test" "$build"
 
 # The files, and nothing else.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/files"
@@ -23,6 +23,14 @@ diff -u "$work/expected" "$work/files" || fail "unexpected file list"
 
 # Control fields, with the libraries the binary really links.
 [ "$(dpkg-deb -f "$deb" Section)" = graphics ] || fail "section"
+# The architecture its name gives, and a program built for it.
+arch=${deb##*_}
+arch=${arch%.deb}
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] || fail "Architecture is not $arch"
+declare -A machine=([amd64]=x86-64 [arm64]="ARM aarch64")
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/quarnelle >"$work/quarnelle"
+[[ "$(file -b "$work/quarnelle")" == *"${machine[$arch]}"* ]] ||
+    fail "the program is not built for $arch: $(file -b "$work/quarnelle")"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no maintainer"
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no description"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -57,10 +65,8 @@ releases=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo")
 [ "$changelog" = "$releases" ] || fail "changelog releases ($changelog) and metainfo releases ($releases) differ"
 [ "$(echo "$changelog" | head -1)" = "$version" ] || fail "the changelog's newest entry is not $version"
 grep -q "^License: Expat" "$work/root/usr/share/doc/quarnelle/copyright" || fail "copyright file"
-# The clock is pinned so that the picture settles and the grab needs no waiting.
-"$src/scripts/with-xvfb" bash -c '
-    LD_PRELOAD="$2/tools/libfixed_clock.so" "$1/usr/bin/quarnelle" & viewer=$!
-    "$2/tools/xshot" Quarnelle "$3" || { kill "$viewer"; exit 1; }
-    wait "$viewer"' _ "$work/root" "$build" "$work/shot.png" || fail "installed viewer did not run and close with 0"
+# The unpacked viewer draws and closes with status 0.
+QUARNELLE_BUILD=$build "$src/scripts/screenshot" --viewer "$work/root/usr/bin/quarnelle" \
+    "$work/shot.png" >/dev/null || fail "unpacked viewer did not run and close with 0"
 [ -s "$work/shot.png" ] || fail "no picture from the installed viewer"
 echo "package test: $(basename "$deb") passed"

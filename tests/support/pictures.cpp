@@ -57,6 +57,16 @@ std::string firstLine(const std::string& path)
     return line;
 }
 
+// llvmpipe names the width of its vectors, which follows the processor: "256 bits".
+std::string withoutVectorWidth(const std::string& stack)
+{
+    const std::size_t bits = stack.find(" bits)");
+    const std::size_t comma = stack.rfind(", ", bits);
+    if (bits == std::string::npos || comma == std::string::npos)
+        return stack;
+    return stack.substr(0, comma) + stack.substr(bits + 5);
+}
+
 } // namespace
 
 ::testing::AssertionResult picturesMatch(const Image& expected, const Image& actual,
@@ -165,13 +175,16 @@ std::string glStack()
     const std::string here = glStack();
     if (madeOn == here)
         return picturesMatch(expected, actual, name);
-    // Another driver rounds its shading and edges its own way: the pictures agree in
-    // all but a few edge pixels, or something is wrong.
-    const Tolerance other{0.03, 0.001};
+    // The same Mesa, LLVM and freeglut on another processor (arm64's 128-bit vectors)
+    // round one edge or shade in a few hundred thousand pixels otherwise; another
+    // driver rounds its shading and edges its own way, and agrees in all but a few
+    // edge pixels. More than that, and something is wrong.
+    const bool otherVectors = withoutVectorWidth(madeOn) == withoutVectorWidth(here);
+    const Tolerance tolerance = otherVectors ? Tolerance{0.00001, 0.00001} : Tolerance{0.03, 0.001};
     std::printf("%s: the reference pictures were made on\n  %s\nbut this is\n  %s\n"
                 "so they are compared within a tolerance: at most %g%% of pixels differ, "
                 "at most %g%% by more than 32 levels\n",
-                name.c_str(), madeOn.c_str(), here.c_str(), other.differing * 100,
-                other.farOff * 100);
-    return picturesMatch(expected, actual, name, other);
+                name.c_str(), madeOn.c_str(), here.c_str(), tolerance.differing * 100,
+                tolerance.farOff * 100);
+    return picturesMatch(expected, actual, name, tolerance);
 }

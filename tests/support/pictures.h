@@ -25,7 +25,8 @@ std::string glStack();
 
 // A committed reference picture (tests/golden/NAME.png; "screenshot" is the README's
 // docs/screenshot.png). Byte for byte on the stack the pictures were made on, recorded
-// in tests/golden/STACK; elsewhere within a stated tolerance, said in the output.
+// in tests/golden/STACK; elsewhere within a stated tolerance, said in the output: a
+// few pixels for the same driver on another processor, a few percent for another.
 // With QUARNELLE_REGENERATE=1 in the environment the picture is written instead, and
 // the output says whether and how much it changed.
 ::testing::AssertionResult matchesReference(const Image& actual, const std::string& name);

@@ -20,10 +20,23 @@ Launched launch(const std::string& program, const std::vector<std::string>& args
     const int fd = mkstemp(path);
     l.stderrPath = path;
 
+    // A cross-built program runs through its emulator, which would take a preload
+    // for itself: qemu-user hands it on to the program through QEMU_SET_ENV.
+    std::vector<std::string> words;
+    const char* emulatorVar = std::getenv("QUARNELLE_EMULATOR");
+    std::istringstream emulator(emulatorVar ? emulatorVar : "");
+    for (std::string w; emulator >> w;)
+        words.push_back(w);
+    std::vector<std::string> environment = env;
+    if (!words.empty())
+        for (std::string& e : environment)
+            if (e.rfind("LD_PRELOAD=", 0) == 0)
+                e = "QEMU_SET_ENV=" + e;
+    words.push_back(program);
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
+    for (std::string& w : words)
+        argv.push_back(w.data());
     argv.push_back(nullptr);
 
     l.pid = fork();
@@ -32,14 +45,14 @@ Launched launch(const std::string& program, const std::vector<std::string>& args
         const int devnull = open("/dev/null", O_RDWR);
         dup2(devnull, STDIN_FILENO);
         dup2(devnull, STDOUT_FILENO);
-        for (const std::string& e : env) {
+        for (const std::string& e : environment) {
             const std::size_t eq = e.find('=');
             if (eq == std::string::npos)
                 unsetenv(e.c_str());
             else
                 setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
         }
-        execv(program.c_str(), argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(fd);
