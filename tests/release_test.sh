@@ -23,7 +23,7 @@ commit=$(git -C "$src" rev-parse HEAD 2>/dev/null) || {
     echo "release test: the tree has uncommitted changes; testing the release of $commit"
 
 # freeglut's source as a build here downloaded it already, checked again by each build.
-if [ -f "$src/build/freeglut/apt/source/freeglut_3.4.0-1.dsc" ]; then
+if compgen -G "$src/build/freeglut/apt/source/*.dsc" >/dev/null; then
     export FREEGLUT_SOURCE=$src/build/freeglut/apt/source
 fi
 
