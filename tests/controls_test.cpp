@@ -127,22 +127,6 @@ TEST_F(Controls, SpecialKeysTurnTheViewSwitchStyleAndReset)
     EXPECT_EQ(vectorLength, -5.0f);
 }
 
-TEST_F(Controls, HomeRestoresEveryDefault)
-{
-    type("2222+++xxxaaaaaaaaaaaaaaaaaaaaaaa");
-    special(GLUT_KEY_UP, 0, 0);
-    special(GLUT_KEY_LEFT, 0, 0);
-    special(GLUT_KEY_PAGE_UP, 0, 0);
-    special(GLUT_KEY_HOME, 0, 0);
-    EXPECT_EQ(AmountSphere, 5);
-    EXPECT_EQ(sphereSize, 0.7);
-    EXPECT_EQ(spacing, 3.7f);
-    EXPECT_EQ(vectorLength, 0.3f);
-    EXPECT_EQ(xRot, 0.0f);
-    EXPECT_EQ(yRot, 0.0f);
-    EXPECT_EQ(functionFlag, 0);
-}
-
 // Home resets the view, not the credits: their colour and frame count stay, at every
 // stage of the cycle, and the cycle goes on from there.
 TEST_F(Controls, HomeLeavesTheCreditsColourAndFrameCountAlone)

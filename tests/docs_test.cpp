@@ -6,6 +6,7 @@
 #include "support/program_state.h"
 
 #include <GL/freeglut.h>
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -149,15 +150,27 @@ TEST_F(Docs, ManPageKeysListExactlyTheKeysThatAct)
     EXPECT_EQ(manKeys(), keysThatAct());
 }
 
-TEST_F(Docs, ManPageAndReadmeNameTheSameGlutOptions)
+// The options named in a stretch of text: each "-name" that opens a word.
+std::set<std::string> optionsIn(const std::string& text, const std::string& dash)
 {
-    const std::string readme = readSource("README.md");
-    const std::string man = readSource("docs/quarnelle.1.in");
-    for (const char* option :
-         {"display", "geometry", "iconic", "direct", "indirect", "gldebug", "sync"}) {
-        EXPECT_NE(readme.find(std::string("`-") + option), std::string::npos) << option;
-        EXPECT_NE(man.find(std::string("\\-") + option), std::string::npos) << option;
+    std::set<std::string> names;
+    for (std::size_t at = text.find(dash); at != std::string::npos; at = text.find(dash, at + 1)) {
+        std::size_t end = at + dash.size();
+        while (end < text.size() && std::islower(static_cast<unsigned char>(text[end])))
+            end++;
+        if (end > at + dash.size())
+            names.insert(text.substr(at + dash.size(), end - at - dash.size()));
     }
+    return names;
+}
+
+// freeglut's options on X, exactly, in both; the program has none of its own.
+TEST_F(Docs, ManPageAndReadmeNameExactlyGlutsOptions)
+{
+    const std::set<std::string> glut = {"display",  "geometry", "iconic", "direct",
+                                        "indirect", "gldebug",  "sync"};
+    EXPECT_EQ(optionsIn(section("README.md", "## Options", "\n## ").str(), "`-"), glut);
+    EXPECT_EQ(optionsIn(section("docs/quarnelle.1.in", ".SH OPTIONS", ".SH").str(), "\\-"), glut);
 }
 
 } // namespace

@@ -54,9 +54,21 @@ TEST_F(Hardening, DegenerateSizesDrawWithoutGLErrors)
     for (const Degenerate& d : degenerate) {
         resetViewerState();
         d.setup();
+        // The front buffer magenta, which the frame never draws, so that a frame left
+        // undrawn, or drawn in part, shows.
+        GLfloat clear[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glutSwapBuffers();
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
         display();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << d.name;
-        EXPECT_EQ(readFront().width, 640) << d.name;
+        const Image img = readFront();
+        // Every pixel drawn, and the lattice on it.
+        EXPECT_EQ(countColour(img, {255, 0, 255}, {0, 0, img.width, img.height}), 0) << d.name;
+        const Image scene = withoutCredits(img);
+        EXPECT_GT(scene.width * scene.height - countHue(scene, Hue::White), 100) << d.name;
     }
     resetViewerState();
     // Tiny and degenerate windows, then a proper one again.
@@ -67,7 +79,7 @@ TEST_F(Hardening, DegenerateSizesDrawWithoutGLErrors)
     }
     resize(640, 480);
     display();
-    EXPECT_GT(countHue(readFront(), Hue::Grey), 20000);
+    EXPECT_TRUE(showsLattice(readFront()));
 }
 
 // Real key events from the X server through freeglut into key and special; the

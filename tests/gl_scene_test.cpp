@@ -76,7 +76,7 @@ TEST_F(SceneTest, DefaultFrameIsLitGreySpheresWithColouredArrowsOnWhite)
     for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}})
         EXPECT_EQ(classify(img.at(x, y)), Hue::White) << x << "," << y;
 
-    EXPECT_GT(countHue(img, Hue::Grey), 20000);
+    EXPECT_TRUE(showsLattice(img));
     EXPECT_GT(countHue(img, Hue::Red), 300);
     EXPECT_GT(countHue(img, Hue::Green), 300);
     EXPECT_GT(countHue(img, Hue::Blue), 300);

@@ -31,8 +31,8 @@ bool mostlyWhite(const Image& img)
     return !img.rgb.empty() && countHue(img, Hue::White) > img.width * img.height / 2;
 }
 
-// Each either runs normally and closes with 0, or ends with a message and a plain
-// non-zero status; never with a signal.
+// Each either runs normally and closes with 0, or ends with freeglut's message and
+// its status 1; never with a signal.
 TEST(Hardening, HostileCommandLinesRunOrFailCleanly)
 {
     const CommandLine cases[] = {
@@ -41,6 +41,7 @@ TEST(Hardening, HostileCommandLinesRunOrFailCleanly)
          {},
          Outcome::Fails,
          "failed to open display"},
+        {"no DISPLAY", {}, {"DISPLAY"}, Outcome::Fails, "failed to open display"},
         {"garbage DISPLAY",
          {},
          {"DISPLAY=not a display"},
@@ -95,8 +96,8 @@ TEST(Hardening, HostileCommandLinesRunOrFailCleanly)
             XSync(dpy, False);
         } else {
             EXPECT_NE(c.outcome, Outcome::Runs) << "status " << status;
-            EXPECT_GT(status, 0);
-            EXPECT_LT(status, 128) << "ended by a signal";
+            // freeglut ends the process with status 1 on a fatal error of its own.
+            EXPECT_EQ(status, 1) << (status >= 128 ? "ended by a signal" : "");
             EXPECT_NE(readFile(l.stderrPath).find(c.message), std::string::npos)
                 << readFile(l.stderrPath);
         }
@@ -177,12 +178,12 @@ TEST(Hardening, SurvivesAStormOfKeysAndResizes)
         [](const Image& img) {
             const Rect box = hueBox(img, Hue::Grey);
             return img.width == 640 && img.height == 480 && box.x0 > 100 && box.x1 < 540 &&
-                   countHue(img, Hue::Grey) > 20000;
+                   showsLattice(img);
         },
         60000);
     ASSERT_TRUE(v.running());
     EXPECT_EQ(img.width, 640);
-    EXPECT_GT(countHue(img, Hue::Grey), 20000);
+    EXPECT_TRUE(showsLattice(img));
     const Image scene = withoutCredits(img);
     EXPECT_GT(countHue(scene, Hue::Red) + countHue(scene, Hue::Green) + countHue(scene, Hue::Blue),
               500);

@@ -20,12 +20,11 @@ TEST(Program, OpensItsWindowShowingTheLatticeAndExitsZeroWhenClosed)
     EXPECT_EQ(g.width, 640);
     EXPECT_EQ(g.height, 480);
 
-    const Image img = v.waitFor([](const Image& img) {
-        return classify(img.at(5, 5)) == Hue::White && countHue(img, Hue::Grey) > 20000;
-    });
+    const Image img = v.waitFor(
+        [](const Image& img) { return classify(img.at(5, 5)) == Hue::White && showsLattice(img); });
     const Image scene = withoutCredits(img);
     EXPECT_EQ(classify(scene.at(5, 5)), Hue::White);
-    EXPECT_GT(countHue(scene, Hue::Grey), 20000);
+    EXPECT_TRUE(showsLattice(scene));
     EXPECT_GT(countHue(scene, Hue::Red), 200);
     EXPECT_GT(countHue(scene, Hue::Green), 200);
     EXPECT_GT(countHue(scene, Hue::Blue), 200);
@@ -52,23 +51,13 @@ TEST(Program, GeometryOptionOverridesSizeAndPosition)
     EXPECT_EQ(v.close(), 0);
 }
 
-TEST(Program, WithoutADisplayGlutReportsItAndExitsOne)
-{
-    const Launched l = launch(viewerProgram, {}, {"DISPLAY"});
-    EXPECT_EQ(waitForExit(l.pid), 1);
-    EXPECT_NE(readFile(l.stderrPath).find("failed to open display"), std::string::npos)
-        << readFile(l.stderrPath);
-    std::remove(l.stderrPath.c_str());
-}
-
 // Real key events through XTEST. The spheres spin, so pictures are compared by what
 // spin leaves alone: where the grey spheres reach and how much they cover.
 TEST(Program, KeysChangeThePictureAndHomeRestoresIt)
 {
     Viewer v;
     ASSERT_NE(v.win, 0u);
-    const Image start =
-        v.waitFor([](const Image& img) { return countHue(img, Hue::Grey) > 20000; });
+    const Image start = v.waitFor(showsLattice);
     const Rect box0 = hueBox(start, Hue::Grey);
     const int grey0 = countHue(start, Hue::Grey);
     auto nearStart = [&](const Image& img) {

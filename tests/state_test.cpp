@@ -1,10 +1,13 @@
 // Viewer state and projection logic, without a window.
+#include "controls.h"
 #include "shell.h"
 #include "viewer_state.h"
 #include "support/program_state.h"
 
+#include <GL/freeglut.h>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -50,22 +53,31 @@ TEST_F(ViewerState, StartsAtTheDefaultsWithTheirWidths)
     static_assert(std::is_same_v<decltype(AmountSphere), int>);
 }
 
-TEST_F(ViewerState, ResetRestoresDefaultsButNotSubdivisions)
+// The reset, called itself or through the Home key, from a state where every value
+// is off its default; it leaves the sphere subdivisions alone.
+TEST_F(ViewerState, ResetAndHomeRestoreEveryDefaultButTheSubdivisions)
 {
-    AmountSphere = 11;
-    sphereSize = 2.5;
-    spacing = 0.0f;
-    vectorLength = -2.5f;
-    xRot = -720.0f;
-    yRot = 33.0f;
-    functionFlag = 1;
-    slices = 7;
-    stacks = 9;
-    resetViewerState();
-    EXPECT_EQ(slices, 7);
-    EXPECT_EQ(stacks, 9);
-    slices = stacks = 30;
-    expectDefaults(snapshot());
+    const std::pair<const char*, void (*)()> resets[] = {
+        {"resetViewerState", resetViewerState},
+        {"Home", [] { special(GLUT_KEY_HOME, 0, 0); }},
+    };
+    for (auto [name, reset] : resets) {
+        SCOPED_TRACE(name);
+        AmountSphere = 11;
+        sphereSize = 2.5;
+        spacing = 0.0f;
+        vectorLength = -2.5f;
+        xRot = -720.0f;
+        yRot = 33.0f;
+        functionFlag = 1;
+        slices = 7;
+        stacks = 9;
+        reset();
+        EXPECT_EQ(slices, 7);
+        EXPECT_EQ(stacks, 9);
+        slices = stacks = 30;
+        expectDefaults(snapshot());
+    }
 }
 
 struct FrustumCase {

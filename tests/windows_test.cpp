@@ -114,9 +114,9 @@ struct Pictures {
 // Each key the viewer acts on, in one sequence: size, radius, spacing, arrows,
 // both turns and wire spheres.
 const std::pair<KeySym, bool> keySequence[] = {
-    {XK_2, false},    {XK_equal, false}, {XK_x, false},    {XK_x, false},   {XK_s, false},
-    {XK_Left, false}, {XK_Left, false},  {XK_Left, false}, {XK_Up, false},  {XK_Up, false},
-    {XK_Prior, false}, {XK_minus, true}, {XK_z, false},    {XK_a, true},    {XK_Right, false},
+    {XK_2, false},     {XK_equal, false}, {XK_x, false},    {XK_x, false},  {XK_s, false},
+    {XK_Left, false},  {XK_Left, false},  {XK_Left, false}, {XK_Up, false}, {XK_Up, false},
+    {XK_Prior, false}, {XK_minus, true},  {XK_z, false},    {XK_a, true},   {XK_Right, false},
 };
 
 Pictures picturesOf(bool windows)
@@ -143,24 +143,9 @@ Pictures picturesOf(bool windows)
     return p;
 }
 
-TEST(Windows, OpensAWindowTitledQuarnelleWithA640x480ClientArea)
-{
-    FrozenClock clock;
-    const Launched l = start(true, clock);
-    Display* dpy = openDisplay();
-    const Window win = waitForWindow(dpy, "Quarnelle", 60000);
-    ASSERT_NE(win, 0u) << readFile(l.stderrPath);
-    const Geometry g = windowGeometry(dpy, win);
-    EXPECT_EQ(g.width, 640);
-    EXPECT_EQ(g.height, 480);
-    sendDeleteWindow(dpy, win);
-    EXPECT_EQ(waitForExit(l.pid, 60000), 0) << "WM_DELETE_WINDOW";
-    std::remove(l.stderrPath.c_str());
-    XCloseDisplay(dpy);
-}
-
-// Byte for byte, the credits left out: their colour follows the frame count, and
-// Wine starts slower.
+// In a window titled Quarnelle, the same size as the Linux build's, byte for byte,
+// the credits left out: their colour follows the frame count, and Wine starts slower.
+// Both close with status 0 on WM_DELETE_WINDOW.
 TEST(Windows, DrawsTheLinuxBuildsPixelsAtStartAfterKeysAndAsTheClockMovesOn)
 {
     const Pictures linux = picturesOf(false);

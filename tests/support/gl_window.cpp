@@ -73,9 +73,12 @@ float readDepth(int x, int y)
 
 double windowDepth(double zEye)
 {
-    const double n = 2.0, f = 100.0;
-    const double clipZ = -(f + n) / (f - n) * zEye - 2.0 * f * n / (f - n);
-    return (clipZ / -zEye + 1.0) / 2.0;
+    // Column-major: clip z and w of the point (0, 0, zEye, 1).
+    GLdouble p[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    const double clipZ = p[10] * zEye + p[14];
+    const double clipW = p[11] * zEye + p[15];
+    return (clipZ / clipW + 1.0) / 2.0;
 }
 
 MatrixState matrixState()

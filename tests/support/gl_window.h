@@ -19,7 +19,7 @@ Image readFront();
 // Window depth value at a pixel (rows from the top) of the given buffer.
 float readDepth(int x, int y);
 
-// Window depth of a point at eye-space z under the perspective frustum near 2, far 100.
+// Window depth of a point at eye-space z under the projection GL holds now.
 double windowDepth(double zEye);
 
 // Both matrix stacks as GL holds them: their depths, the matrices on top, and which
