@@ -1,5 +1,8 @@
 // The geometry of one sphere marker kept where the GL can draw it again in one call,
 // so that the shapes are built once rather than for every marker of every frame.
+// Each platform supplies it: desktop/marker_cache.cpp as a display list,
+// web/marker_cache.cpp as GL buffers. web/README.md lists all that the browser build
+// supplies, and which GL and GLUT calls it replaces at link time.
 #pragma once
 
 // What the marker's geometry depends on.

@@ -1,3 +1,7 @@
+// The desktop's marker cache: an OpenGL display list, compiled again when the shape
+// changes. Supplies drawCachedMarker (src/marker_cache.h) for Linux and Windows.
+// Limits: needs display lists, which the browser's GL lacks (web/marker_cache.cpp
+// keeps GL buffers there). Depends on: OpenGL 1.1.
 #include "marker_cache.h"
 
 #include <GL/freeglut.h>
