@@ -49,8 +49,8 @@ void showCredits()
     glLoadIdentity();
     glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
 
-    // 250 pixels in from the right edge, baseline just above the font's height.
-    glRasterPos2i(w - 250, glutBitmapHeight(GLUT_BITMAP_9_BY_15) + 1);
+    // Baseline just above the font's height.
+    glRasterPos2i(w - creditsInset, glutBitmapHeight(GLUT_BITMAP_9_BY_15) + 1);
     glutBitmapString(GLUT_BITMAP_9_BY_15, reinterpret_cast<const unsigned char*>(text));
 
     glPopMatrix();

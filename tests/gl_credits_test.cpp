@@ -43,7 +43,7 @@ Image reference(int width, int height)
     glLoadIdentity();
     glColor3ub(static_cast<GLubyte>(expected.r), static_cast<GLubyte>(expected.g),
                static_cast<GLubyte>(expected.b));
-    glRasterPos2i(width - 250, 17);
+    glRasterPos2i(width - creditsInset, 17);
     glutBitmapString(GLUT_BITMAP_9_BY_15,
                      reinterpret_cast<const unsigned char*>("Created by Vantrel Oskaby"));
     glPopMatrix();

@@ -1,7 +1,7 @@
 // Waits for a window with the given title to show a drawn, settled picture, writes
 // it as a PNG and closes the window as a window manager would.
 // usage: xshot TITLE OUT.png
-// gtest-free, but shares the tests' X and image helpers.
+// Built without the tests; they share its X and picture helpers (tools/support).
 #include "support/image.h"
 #include "support/wait.h"
 #include "support/xclient.h"

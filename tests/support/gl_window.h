@@ -2,7 +2,7 @@
 // draw with the real library and read the pixels back.
 #pragma once
 
-#include "image.h"
+#include "support/image.h"
 
 #include <array>
 

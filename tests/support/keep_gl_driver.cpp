@@ -1,4 +1,5 @@
-// Sanitizer builds only. Mesa unloads its DRI driver on the way out, before
+// Sanitizer builds only: linked into the test binaries and preloaded into the viewers
+// they start. Mesa unloads its DRI driver on the way out, before
 // LeakSanitizer looks; leaks the driver keeps until exit are then reported from an
 // "<unknown module>" that no suppression can name. Holding the driver open keeps
 // its name on those reports, so tests/lsan.supp can suppress them.

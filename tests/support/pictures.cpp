@@ -45,8 +45,7 @@ Image diffImage(const Image& expected, const Image& actual)
 
 std::string goldenPath(const std::string& name)
 {
-    return name == "screenshot" ? std::string(QUARNELLE_SOURCE_DIR) + "/docs/screenshot.png"
-                                : goldenDir + "/" + name + ".png";
+    return std::string(QUARNELLE_SOURCE_DIR) + "/" + reference(name).file;
 }
 
 std::string firstLine(const std::string& path)
@@ -80,17 +79,23 @@ std::string withoutVectorWidth(const std::string& stack)
             << actual.width << "x" << actual.height;
     } else {
         const std::size_t pixels = expected.rgb.size() / 3;
-        std::size_t differing = 0, farOff = 0;
+        const Rect credits = creditsBox(expected.width, expected.height);
+        std::size_t differing = 0, farOff = 0, inCredits = 0;
         for (std::size_t i = 0; i < pixels; i++) {
             const int step = largestStep(expected, actual, i);
+            const int x = static_cast<int>(i % expected.width);
+            const int y = static_cast<int>(i / expected.width);
             differing += step > 0;
             farOff += step > 32;
+            inCredits +=
+                step > 0 && x >= credits.x0 && x < credits.x1 && y >= credits.y0 && y < credits.y1;
         }
         match = differing <= tolerance.differing * double(pixels) &&
-                farOff <= tolerance.farOff * double(pixels);
+                farOff <= tolerance.farOff * double(pixels) && inCredits == 0;
         why << name << ": " << differing << " of " << pixels << " pixels differ, " << farOff
-            << " by more than 32 levels (allowed: " << tolerance.differing * 100 << "% and "
-            << tolerance.farOff * 100 << "%)";
+            << " by more than 32 levels, " << inCredits
+            << " in the credits line (allowed: " << tolerance.differing * 100 << "%, "
+            << tolerance.farOff * 100 << "% and none)";
         if (match)
             return ::testing::AssertionSuccess() << why.str();
     }
@@ -175,12 +180,10 @@ std::string glStack()
     const std::string here = glStack();
     if (madeOn == here)
         return picturesMatch(expected, actual, name);
-    // The same Mesa, LLVM and freeglut on another processor (arm64's 128-bit vectors)
-    // round one edge or shade in a few hundred thousand pixels otherwise; another
-    // driver rounds its shading and edges its own way, and agrees in all but a few
-    // edge pixels. More than that, and something is wrong.
+    // The same driver on another processor, or another driver: more than the
+    // tolerance allows, and something is wrong.
     const bool otherVectors = withoutVectorWidth(madeOn) == withoutVectorWidth(here);
-    const Tolerance tolerance = otherVectors ? Tolerance{0.00001, 0.00001} : Tolerance{0.03, 0.001};
+    const Tolerance tolerance = ::tolerance(otherVectors ? "vectors" : "renderer");
     std::printf("%s: the reference pictures were made on\n  %s\nbut this is\n  %s\n"
                 "so they are compared within a tolerance: at most %g%% of pixels differ, "
                 "at most %g%% by more than 32 levels\n",

@@ -3,18 +3,13 @@
 #pragma once
 
 #include "support/image.h"
+#include "support/references.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
-// How far two pictures may differ: the share of pixels that differ at all, and the
-// share that differ by more than 32 levels in some channel. Zero: byte for byte.
-struct Tolerance {
-    double differing = 0.0;
-    double farOff = 0.0;
-};
 
-// Passes when the pictures match within the tolerance. Otherwise writes the expected
+// Passes when the pictures match within the tolerance, and the credits line exactly. Otherwise writes the expected
 // and actual pictures and a diff image, named for the comparison, into the build
 // tree's picture folder, and the failure message gives their paths.
 ::testing::AssertionResult picturesMatch(const Image& expected, const Image& actual,

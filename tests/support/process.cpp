@@ -2,6 +2,7 @@
 
 #include "support/wait.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -28,6 +29,15 @@ Launched launch(const std::string& program, const std::vector<std::string>& args
     for (std::string w; emulator >> w;)
         words.push_back(w);
     std::vector<std::string> environment = env;
+    if (const char* preload = std::getenv("QUARNELLE_TEST_PRELOAD"); preload && *preload) {
+        const auto own =
+            std::find_if(environment.begin(), environment.end(),
+                         [](const std::string& e) { return e.rfind("LD_PRELOAD=", 0) == 0; });
+        if (own == environment.end())
+            environment.push_back(std::string("LD_PRELOAD=") + preload);
+        else
+            *own += std::string(":") + preload;
+    }
     if (!words.empty())
         for (std::string& e : environment)
             if (e.rfind("LD_PRELOAD=", 0) == 0)

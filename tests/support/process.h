@@ -11,7 +11,9 @@ struct Launched {
 };
 
 // Starts the program with the given arguments. Each entry of env either sets a
-// variable ("NAME=value") or takes it out of the environment ("NAME").
+// variable ("NAME=value") or takes it out of the environment ("NAME"). The library
+// QUARNELLE_TEST_PRELOAD names, if any, is preloaded too; a cross-built program runs
+// through QUARNELLE_EMULATOR.
 Launched launch(const std::string& program, const std::vector<std::string>& args,
                 const std::vector<std::string>& env = {});
 

@@ -39,11 +39,12 @@ export async function launch() {
   return { context, close: async () => { await context.close(); await rm(profile, { recursive: true, force: true }); } };
 }
 
-// The canvas as RGB rows, top to bottom, as the page shows it.
+// The canvas as the page shows it: the PNG, and its RGB rows, top to bottom.
 export async function canvasPixels(page) {
   const box = await page.locator('canvas').boundingBox();
   const clip = { x: Math.round(box.x), y: Math.round(box.y), width: Math.round(box.width), height: Math.round(box.height) };
-  return fromPng(await page.screenshot({ clip }));
+  const png = await page.screenshot({ clip });
+  return { png, ...fromPng(png) };
 }
 
 // Counts the frames a page draws, at each clear of its canvas, in window.framesDrawn.

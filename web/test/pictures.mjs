@@ -1,7 +1,13 @@
-// Pictures compared pixel by pixel, within the tolerance that another renderer
-// needs; on a failure both pictures and a diff image go to the build tree.
-import { mkdir, readFile, writeFile } from 'node:fs/promises';
+// Pictures read from PNG, the reference cases of tests/golden/references.txt, and
+// the browser's pictures judged against the references by the GL tests' own rules
+// (tests/compare_pictures: the tolerance, the credits line exact, and the evidence
+// left in the build tree on a failure).
+import { execFile } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { promisify } from 'node:util';
 import { PNG } from 'pngjs';
 
 export function fromPng(data) {
@@ -11,57 +17,40 @@ export function fromPng(data) {
   return { width: png.width, height: png.height, rgb };
 }
 
-export async function readPicture(path) {
-  return fromPng(await readFile(path));
+// Each picture case: its name, size, the spin's clock, and its keys in order, each
+// { text } (a character) or { special } (a key name as a browser gives it).
+const specialKeys = {
+  Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown',
+  PageUp: 'PageUp', PageDown: 'PageDown', Home: 'Home',
+};
+export function references(sourceDir) {
+  const text = readFileSync(join(sourceDir, 'tests/golden/references.txt'), 'utf8');
+  const cases = [];
+  for (const line of text.split('\n')) {
+    const [kind, name, , width, height, ms, keys, where] = line.trim().split(/\s+/);
+    if (kind !== 'picture') continue;
+    const parsed = keys === '-' ? [] : [...keys.matchAll(/<(\w+)>|(.)/g)].map(([, special, ch]) =>
+      (special ? { special: specialKeys[special] } : { text: ch }));
+    if (parsed.some((k) => k.special === undefined && k.text === undefined)) throw new Error(`bad keys: ${line}`);
+    cases.push({ name, width: +width, height: +height, ms: +ms, keys: parsed, desktopOnly: where === 'desktop' });
+  }
+  return cases;
 }
 
-function toPng({ width, height, rgb }) {
-  const png = new PNG({ width, height });
-  for (let i = 0, j = 0; j < rgb.length; i += 4, j += 3) {
-    rgb.copy(png.data, i, j, j + 3);
-    png.data[i + 3] = 255;
+// Whether a PNG matches the named reference within the named tolerance; the verdict
+// says how far off it is, and where the pictures are when it fails.
+export async function matchesReference(reference, png, tolerance, label) {
+  const dir = await mkdtemp(join(tmpdir(), 'quarnelle-picture-'));
+  const actual = join(dir, 'actual.png');
+  try {
+    await writeFile(actual, png);
+    const { stdout } = await promisify(execFile)(process.env.QUARNELLE_COMPARE_PICTURES,
+      [reference, actual, tolerance, label]);
+    return { ok: true, report: stdout.trim() };
+  } catch (e) {
+    if (e.code !== 1) throw e;
+    return { ok: false, report: e.stdout.trim() };
+  } finally {
+    await rm(dir, { recursive: true, force: true });
   }
-  return PNG.sync.write(png);
-}
-
-// Rows where the credits line can draw: baseline 17 pixels up, glyphs reaching 12
-// rows above it and 3 below.
-export const creditsRows = (height) => [height - 29, height - 13];
-
-// The web build may differ from the Linux build's llvmpipe on edges and shading, in
-// at most 3% of pixels and by more than 32 levels in at most 0.1%; the credits rows
-// must match exactly.
-export const webTolerance = { differing: 0.03, farOff: 0.001 };
-
-export async function comparePictures(expected, actual, name, outDir, tolerance = webTolerance) {
-  if (expected.width !== actual.width || expected.height !== actual.height)
-    return { ok: false, report: `${name}: ${actual.width}x${actual.height}, not ${expected.width}x${expected.height}` };
-  const pixels = expected.width * expected.height;
-  const [top, bottom] = creditsRows(expected.height);
-  let differing = 0, farOff = 0, inCredits = 0;
-  const diff = Buffer.alloc(expected.rgb.length);
-  for (let i = 0; i < pixels; i++) {
-    let step = 0;
-    for (let c = 0; c < 3; c++) step = Math.max(step, Math.abs(expected.rgb[i * 3 + c] - actual.rgb[i * 3 + c]));
-    const y = Math.floor(i / expected.width);
-    differing += step > 0;
-    farOff += step > 32;
-    inCredits += step > 0 && y >= top && y < bottom;
-    // A pale copy of the expected picture; orange where a little off, magenta where
-    // more than 32 levels off.
-    const mark = step > 32 ? [255, 0, 255] : step > 0 ? [255, 140, 0] : null;
-    for (let c = 0; c < 3; c++) diff[i * 3 + c] = mark ? mark[c] : 192 + (expected.rgb[i * 3 + c] >> 2);
-  }
-  const ok = differing <= tolerance.differing * pixels && farOff <= tolerance.farOff * pixels && inCredits === 0;
-  let report = `${name}: ${differing} of ${pixels} pixels differ (${(100 * differing / pixels).toFixed(2)}%), ` +
-    `${farOff} by more than 32 levels (${(100 * farOff / pixels).toFixed(3)}%), ${inCredits} in the credits rows`;
-  if (!ok) {
-    await mkdir(outDir, { recursive: true });
-    const files = ['expected', 'actual', 'diff'].map((k) => join(outDir, `${name}-${k}.png`));
-    await writeFile(files[0], toPng(expected));
-    await writeFile(files[1], toPng(actual));
-    await writeFile(files[2], toPng({ ...expected, rgb: diff }));
-    report += `\n  expected: ${files[0]}\n  actual:   ${files[1]}\n  diff:     ${files[2]}`;
-  }
-  return { ok, report };
 }

@@ -2,15 +2,13 @@
 // against the Linux build's pictures, with the spin's clock pinned: the scene, keys
 // typed as characters, the clock moving on, a hidden page, a clean console.
 // Needs QUARNELLE_WEB_PAGE (the built page's folder), QUARNELLE_SOURCE_DIR and
-// QUARNELLE_PICTURE_DIR (where failed comparisons leave their pictures).
+// QUARNELLE_COMPARE_PICTURES (the tests' picture judge).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
 import { serve, launch, canvasPixels, countFrames } from './browser.mjs';
-import { readPicture, comparePictures } from './pictures.mjs';
+import { references, matchesReference } from './pictures.mjs';
 
-const source = process.env.QUARNELLE_SOURCE_DIR;
-const pictureDir = process.env.QUARNELLE_PICTURE_DIR;
+const cases = references(process.env.QUARNELLE_SOURCE_DIR).filter((c) => !c.desktopOnly);
 const start = Date.parse('2026-01-01T00:00:00Z');
 let server, browser;
 const consoleErrors = [];
@@ -54,15 +52,15 @@ async function settledPicture(page) {
 }
 
 // Keys as a user types them: characters through the keyboard, special keys by name.
-async function typeKeys(page, { text = '', special = [] }) {
-  if (text) await page.keyboard.type(text);
-  for (const key of special) await page.keyboard.press(key);
+async function typeKeys(page, keys) {
+  for (const k of keys) {
+    if (k.text) await page.keyboard.type(k.text);
+    else await page.keyboard.press(k.special);
+  }
 }
 
 async function matchesLinux(page, reference) {
-  const expected = await readPicture(reference === 'screenshot' ? join(source, 'docs/screenshot.png')
-    : join(source, 'tests/golden', `${reference}.png`));
-  const result = await comparePictures(expected, await settledPicture(page), `web-${reference}`, pictureDir);
+  const result = await matchesReference(reference, (await settledPicture(page)).png, 'renderer', `web-${reference}`);
   console.log(result.report);
   assert.ok(result.ok, result.report);
 }
@@ -75,25 +73,13 @@ test('a 640 by 480 canvas under the title Quarnelle', async () => {
   await page.close();
 });
 
-// Each case: keys typed as the Linux reference picture's were applied, the twins
-// of its keys where they have one, then the clock set to the picture's time.
-const cases = [
-  { reference: 'screenshot', ms: 1500 },
-  { reference: 'later', ms: 3700 },
-  { reference: 'close-solid', text: '!!' + '='.repeat(40) + 'SSS', ms: 700 },
-  { reference: 'close-wire', text: '11' + '+'.repeat(40) + 'sss', special: ['PageUp'], ms: 700 },
-  {
-    reference: 'keys', text: '!ZZZ_AAAs',
-    special: ['ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowUp', 'ArrowUp', 'PageUp', 'PageDown', 'ArrowLeft'],
-    ms: 2300,
-  },
-];
+// Each case: its keys typed, then the clock set to the picture's time.
 for (const c of cases) {
-  test(`draws the Linux build's picture: ${c.reference}`, async () => {
+  test(`draws the Linux build's picture: ${c.name}`, async () => {
     const page = await openPage();
-    await typeKeys(page, c);
+    await typeKeys(page, c.keys);
     await page.clock.setFixedTime(start + c.ms);
-    await matchesLinux(page, c.reference);
+    await matchesLinux(page, c.name);
     await page.close();
   });
 }
@@ -109,8 +95,8 @@ test('keys act by the character typed, whatever the layout', async () => {
         charCode: type === 'keypress' ? 34 : 0, shiftKey: true, bubbles: true, cancelable: true,
       }));
   });
-  const keys = cases.find((c) => c.reference === 'keys');
-  await typeKeys(page, { ...keys, text: '!' + keys.text });
+  const keys = cases.find((c) => c.name === 'keys');
+  await typeKeys(page, [{ text: '!' }, ...keys.keys]);
   await page.clock.setFixedTime(start + keys.ms);
   await matchesLinux(page, 'keys');
   await page.close();

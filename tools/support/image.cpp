@@ -1,5 +1,7 @@
 #include "image.h"
 
+#include "credits.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -65,9 +67,11 @@ double meanColumn(const Image& img, Hue hue, Rect a)
 
 Rect creditsBox(int width, int height)
 {
-    // Baseline 17 pixels up, first glyph 250 in from the right edge, 25 glyphs of 9
-    // pixels; the font reaches 12 rows above the baseline and 3 below it.
-    return {width - 250, height - 17 - 12, width - 25, height - 17 + 4};
+    // Baseline one row above the 9x15 font's height of 16 (a GL test holds it), 25
+    // glyphs of 9 pixels; the font reaches 12 rows above the baseline and 3 below it.
+    const int baseline = 16 + 1;
+    return {width - creditsInset, height - baseline - 12, width - creditsInset + 25 * 9,
+            height - baseline + 4};
 }
 
 Image blackedOut(Image img, Rect area)

@@ -1,0 +1,25 @@
+// Judges a picture drawn elsewhere (the browser's canvas) against a reference
+// picture, with the same rules and evidence as the GL tests: the tolerance named in
+// tests/golden/references.txt, the credits line exact, and on a failure the pictures
+// and a diff image in the build tree.
+// usage: compare_pictures REFERENCE ACTUAL.png TOLERANCE LABEL
+//   exit 0 when they match, 1 when not, 2 on bad arguments; prints the verdict.
+#include "support/pictures.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s REFERENCE ACTUAL.png TOLERANCE LABEL\n", argv[0]);
+        return 2;
+    }
+    const Reference& r = reference(argv[1]);
+    const Image expected = readPng(std::string(QUARNELLE_SOURCE_DIR) + "/" + r.file);
+    const Image actual = readPng(argv[2]);
+    const ::testing::AssertionResult result =
+        picturesMatch(expected, actual, argv[4], tolerance(argv[3]));
+    std::printf("%s\n", result.message());
+    return result ? 0 : 1;
+}

@@ -1,0 +1,106 @@
+#include "support/references.h"
+
+#include <GL/freeglut.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+struct Cases {
+    std::vector<Reference> pictures;
+    std::map<std::string, Tolerance> tolerances;
+};
+
+[[noreturn]] void bad(const std::string& why)
+{
+    std::fprintf(stderr, "tests/golden/references.txt: %s\n", why.c_str());
+    std::abort();
+}
+
+std::vector<CaseKey> parseKeys(const std::string& text)
+{
+    static const std::map<std::string, int> specials = {
+        {"Left", GLUT_KEY_LEFT}, {"Right", GLUT_KEY_RIGHT},    {"Up", GLUT_KEY_UP},
+        {"Down", GLUT_KEY_DOWN}, {"PageUp", GLUT_KEY_PAGE_UP}, {"PageDown", GLUT_KEY_PAGE_DOWN},
+        {"Home", GLUT_KEY_HOME},
+    };
+    std::vector<CaseKey> keys;
+    if (text == "-")
+        return keys;
+    for (std::size_t i = 0; i < text.size(); i++) {
+        if (text[i] != '<') {
+            keys.push_back({false, static_cast<unsigned char>(text[i])});
+            continue;
+        }
+        const std::size_t close = text.find('>', i);
+        const auto found = specials.find(text.substr(i + 1, close - i - 1));
+        if (close == std::string::npos || found == specials.end())
+            bad("no such special key in " + text);
+        keys.push_back({true, found->second});
+        i = close;
+    }
+    return keys;
+}
+
+const Cases& cases()
+{
+    static const Cases all = [] {
+        Cases c;
+        std::ifstream in(std::string(QUARNELLE_SOURCE_DIR) + "/tests/golden/references.txt");
+        if (!in)
+            bad("cannot be read");
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string kind;
+            if (!(words >> kind) || kind[0] == '#')
+                continue;
+            if (kind == "picture") {
+                Reference r;
+                std::string keys;
+                if (!(words >> r.name >> r.file >> r.width >> r.height >> r.ms >> keys))
+                    bad("malformed: " + line);
+                r.keys = parseKeys(keys);
+                std::string where;
+                if (words >> where && where != "desktop")
+                    bad("malformed: " + line);
+                c.pictures.push_back(r);
+            } else if (kind == "tolerance") {
+                std::string name;
+                Tolerance t;
+                if (!(words >> name >> t.differing >> t.farOff))
+                    bad("malformed: " + line);
+                c.tolerances[name] = t;
+            } else {
+                bad("unknown line: " + line);
+            }
+        }
+        return c;
+    }();
+    return all;
+}
+
+} // namespace
+
+const std::vector<Reference>& references()
+{
+    return cases().pictures;
+}
+
+const Reference& reference(const std::string& name)
+{
+    for (const Reference& r : references())
+        if (r.name == name)
+            return r;
+    bad("no picture " + name);
+}
+
+Tolerance tolerance(const std::string& name)
+{
+    const auto found = cases().tolerances.find(name);
+    if (found == cases().tolerances.end())
+        bad("no tolerance " + name);
+    return found->second;
+}
