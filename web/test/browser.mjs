@@ -1,5 +1,6 @@
 // The web build in Debian's headless Chromium: a static server for build/web on a
-// free port of this machine, the browser, and the page's canvas read back as pixels.
+// free port of this machine, the browser in each of its set-ups, and the page's
+// canvas read back as pixels.
 import { createServer } from 'node:http';
 import { readFile, mkdtemp, rm } from 'node:fs/promises';
 import { join, extname } from 'node:path';
@@ -25,11 +26,20 @@ export async function serve(dir) {
   return { url: `http://127.0.0.1:${server.address().port}/quarnelle.html`, close: () => server.close() };
 }
 
-// Debian's Chromium with software WebGL (SwiftShader); without the background
-// networking flags it tries, and fails, to reach Google's servers.
-export async function launch() {
+// How Debian's Chromium draws WebGL in each set-up: on SwiftShader, its own software
+// rasterizer; on Mesa's llvmpipe through ANGLE's GL back end, as on a Linux desktop
+// (no X needed); or not at all, as on a machine without a GPU driver it trusts.
+export const chromiumSetups = {
+  swiftshader: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  mesa: ['--use-gl=angle', '--use-angle=gl-egl', '--ignore-gpu-blocklist'],
+  'no WebGL': ['--disable-webgl', '--disable-3d-apis'],
+};
+
+// Without the background networking flags Chromium tries, and fails, to reach
+// Google's servers.
+export async function launch(setup = 'swiftshader') {
   const profile = await mkdtemp(join(tmpdir(), 'quarnelle-chromium-'));
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+  const args = [...chromiumSetups[setup], '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {

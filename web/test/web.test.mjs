@@ -1,38 +1,47 @@
-// The web build in Debian's headless Chromium (software WebGL on SwiftShader)
-// against the Linux build's pictures, with the spin's clock pinned: the scene, keys
-// typed as characters, the clock moving on, a hidden page, a clean console.
+// The web build in Debian's headless Chromium, on Mesa's llvmpipe and on SwiftShader,
+// against the Linux build's pictures with the spin's clock pinned: the scene, keys
+// typed as characters, the clock moving on, a hidden page, a lost and restored
+// context; and a browser without WebGL, where the page must say why it cannot draw.
+// Every test checks its own page's console.
 // Needs QUARNELLE_WEB_PAGE (the built page's folder), QUARNELLE_SOURCE_DIR and
 // QUARNELLE_COMPARE_PICTURES (the tests' picture judge).
-import { after, before, test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, canvasPixels, countFrames } from './browser.mjs';
 import { references, matchesReference } from './pictures.mjs';
 
 const cases = references(process.env.QUARNELLE_SOURCE_DIR).filter((c) => !c.desktopOnly);
 const start = Date.parse('2026-01-01T00:00:00Z');
-let server, browser;
-const consoleErrors = [];
-
+let server;
 before(async () => {
   server = await serve(process.env.QUARNELLE_WEB_PAGE);
-  browser = await launch();
 });
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+after(() => server?.close());
+
+// What each page writes to its console: errors, warnings and uncaught exceptions.
+function watchConsole(page) {
+  const messages = [];
+  page.on('console', (m) => ['error', 'warning'].includes(m.type()) && messages.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => messages.push(`exception: ${e.message}`));
+  return messages;
+}
 
 // A fresh page with GLUT's clock at 0: the credits start red, the state at its
 // defaults. Frames are counted at each clear of the canvas.
-async function openPage() {
+async function openPage(browser) {
   const page = await browser.context.newPage();
-  page.on('console', (m) => m.type() === 'error' && consoleErrors.push(m.text()));
-  page.on('pageerror', (e) => consoleErrors.push(e.message));
+  page.messages = watchConsole(page);
   await countFrames(page);
   await page.clock.setFixedTime(start);
   await page.goto(server.url);
   await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 30000 });
   return page;
+}
+
+async function closeClean(page) {
+  const messages = page.messages;
+  await page.close();
+  assert.deepEqual(messages, [], 'the console');
 }
 
 const frames = (page) => page.evaluate(() => window.framesDrawn);
@@ -59,69 +68,132 @@ async function typeKeys(page, keys) {
   }
 }
 
-async function matchesLinux(page, reference) {
-  const result = await matchesReference(reference, (await settledPicture(page)).png, 'renderer', `web-${reference}`);
+async function matchesLinux(page, reference, tolerance, label) {
+  const result = await matchesReference(reference, (await settledPicture(page)).png, tolerance, label);
   console.log(result.report);
   assert.ok(result.ok, result.report);
 }
 
-test('a 640 by 480 canvas under the title Quarnelle', async () => {
-  const page = await openPage();
-  assert.equal(await page.title(), 'Quarnelle');
-  assert.equal(await page.locator('h1').textContent(), 'Quarnelle');
-  assert.deepEqual(await page.locator('canvas').evaluate((c) => [c.width, c.height]), [640, 480]);
-  await page.close();
-});
+// Each set-up with the tolerance its rasterizer needs (tests/golden/references.txt).
+const setups = [
+  { name: 'mesa', tolerance: 'webgl-mesa' },
+  { name: 'swiftshader', tolerance: 'renderer' },
+];
 
-// Each case: its keys typed, then the clock set to the picture's time.
-for (const c of cases) {
-  test(`draws the Linux build's picture: ${c.name}`, async () => {
-    const page = await openPage();
-    await typeKeys(page, c.keys);
-    await page.clock.setFixedTime(start + c.ms);
-    await matchesLinux(page, c.name);
-    await page.close();
+for (const setup of setups) {
+  describe(`Chromium on ${setup.name}`, () => {
+    let browser;
+    before(async () => {
+      browser = await launch(setup.name);
+    });
+    after(() => browser?.close());
+    const matches = (page, reference) => matchesLinux(page, reference, setup.tolerance, `web-${setup.name}-${reference}`);
+
+    test('a 640 by 480 canvas under the title Quarnelle', async () => {
+      const page = await openPage(browser);
+      assert.equal(await page.title(), 'Quarnelle');
+      assert.equal(await page.locator('h1').textContent(), 'Quarnelle');
+      assert.deepEqual(await page.locator('canvas').evaluate((c) => [c.width, c.height]), [640, 480]);
+      assert.equal(await page.locator('#status').isVisible(), false);
+      await closeClean(page);
+    });
+
+    // Each case: its keys typed, then the clock set to the picture's time.
+    for (const c of cases) {
+      test(`draws the Linux build's picture: ${c.name}`, async () => {
+        const page = await openPage(browser);
+        await typeKeys(page, c.keys);
+        await page.clock.setFixedTime(start + c.ms);
+        await matches(page, c.name);
+        await closeClean(page);
+      });
+    }
+
+    // On a keyboard where Shift+2 types a double quote, the key code still says 2:
+    // the character typed counts, so the lattice grows (to 7, and "!" takes it back).
+    test('keys act by the character typed, whatever the layout', async () => {
+      const page = await openPage(browser);
+      await page.evaluate(() => {
+        for (const type of ['keydown', 'keypress', 'keyup'])
+          window.dispatchEvent(new KeyboardEvent(type, {
+            key: '"', code: 'Digit2', keyCode: type === 'keypress' ? 34 : 50,
+            charCode: type === 'keypress' ? 34 : 0, shiftKey: true, bubbles: true, cancelable: true,
+          }));
+      });
+      const keys = cases.find((c) => c.name === 'keys');
+      await typeKeys(page, [{ text: '!' }, ...keys.keys]);
+      await page.clock.setFixedTime(start + keys.ms);
+      await matches(page, 'keys');
+      await closeClean(page);
+    });
+
+    // Headless Chromium keeps every page visible, so the page is told it is hidden
+    // the way a browser tells it: document.hidden and a visibilitychange event.
+    test('a hidden page draws no frames, and draws again once shown', async () => {
+      const page = await openPage(browser);
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await page.waitForFunction(() => window.framesDrawn > 3);
+      await setHidden(true);
+      await page.waitForTimeout(500); // a frame already asked for may still come
+      const hiddenAt = await frames(page);
+      await page.waitForTimeout(2000);
+      assert.equal(await frames(page), hiddenAt, 'frames drawn while hidden');
+      await setHidden(false);
+      await page.waitForFunction((n) => window.framesDrawn > n + 2, hiddenAt, { timeout: 10000 });
+      await closeClean(page);
+    });
+
+    // A GPU reset or a driver update loses the context; WEBGL_lose_context does the
+    // same on purpose. While it is lost the page draws nothing and says so; once it
+    // is restored the page draws the same scene: every key so far, the same clock.
+    test('a lost context stops the frames and says so; restored, the same scene', async () => {
+      const page = await openPage(browser);
+      const keys = cases.find((c) => c.name === 'keys');
+      await typeKeys(page, keys.keys);
+      await page.clock.setFixedTime(start + keys.ms);
+      await settledPicture(page);
+      await page.evaluate(() => {
+        window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');
+        window.loseContext.loseContext();
+      });
+      await page.locator('#status').waitFor({ state: 'visible' });
+      assert.match(await page.locator('#status').textContent(), /lost/);
+      await page.waitForTimeout(500); // a frame already asked for may still come
+      const lostAt = await frames(page);
+      await page.waitForTimeout(2000);
+      assert.equal(await frames(page), lostAt, 'frames drawn while the context was lost');
+      await Promise.all([page.waitForEvent('load'), page.evaluate(() => window.loseContext.restoreContext())]);
+      await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 30000 });
+      assert.equal(await page.locator('#status').isVisible(), false);
+      await matches(page, 'keys');
+      await closeClean(page);
+    });
   });
 }
 
-// On a keyboard where Shift+2 types a double quote, the key code still says 2: the
-// character typed counts, so the lattice grows (to 7, and "!!" takes it to 3).
-test('keys act by the character typed, whatever the layout', async () => {
-  const page = await openPage();
-  await page.evaluate(() => {
-    for (const type of ['keydown', 'keypress', 'keyup'])
-      window.dispatchEvent(new KeyboardEvent(type, {
-        key: '"', code: 'Digit2', keyCode: type === 'keypress' ? 34 : 50,
-        charCode: type === 'keypress' ? 34 : 0, shiftKey: true, bubbles: true, cancelable: true,
-      }));
+// As on a machine whose GPU driver the browser does not trust: no WebGL at all.
+describe('Chromium without WebGL', () => {
+  let browser;
+  before(async () => {
+    browser = await launch('no WebGL');
   });
-  const keys = cases.find((c) => c.name === 'keys');
-  await typeKeys(page, [{ text: '!' }, ...keys.keys]);
-  await page.clock.setFixedTime(start + keys.ms);
-  await matchesLinux(page, 'keys');
-  await page.close();
-});
+  after(() => browser?.close());
 
-// Headless Chromium keeps every page visible, so the page is told it is hidden the
-// way a browser tells it: document.hidden and a visibilitychange event.
-test('a hidden page draws no frames, and draws again once shown', async () => {
-  const page = await openPage();
-  const setHidden = (hidden) => page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  await page.waitForFunction(() => window.framesDrawn > 3);
-  await setHidden(true);
-  await page.waitForTimeout(500); // a frame already asked for may still come
-  const hiddenAt = await frames(page);
-  await page.waitForTimeout(2000);
-  assert.equal(await frames(page), hiddenAt, 'frames drawn while hidden');
-  await setHidden(false);
-  await page.waitForFunction((n) => window.framesDrawn > n + 2, hiddenAt, { timeout: 10000 });
-  await page.close();
-});
-
-test('no console errors on any page', () => {
-  assert.deepEqual(consoleErrors, []);
+  test('the page says it needs WebGL and how to turn it on, once', async () => {
+    const page = await browser.context.newPage();
+    const messages = watchConsole(page);
+    await page.goto(server.url);
+    const status = page.locator('#status');
+    await status.waitFor({ state: 'visible' });
+    assert.match(await status.textContent(), /needs WebGL.*hardware acceleration/s);
+    assert.equal(await page.locator('canvas').isVisible(), false);
+    await page.waitForTimeout(2000); // long enough for many frames, had any been tried
+    assert.equal(messages.length, 1, messages.join('\n'));
+    assert.match(messages[0], /^error: Quarnelle: no WebGL/);
+    await page.close();
+  });
 });
