@@ -18,7 +18,7 @@ const linux = spawn(join(build, 'quarnelle'), [], {
   env: { ...process.env, LD_PRELOAD: join(build, 'bench/libframe_counter.so'), QUARNELLE_FRAME_FILE: frameFile },
   stdio: 'inherit',
 });
-const linuxKeys = (keys) => execFileSync(join(build, 'bench/xkeys'), ['Quarnelle', keys]);
+const linuxKeys = (keys) => execFileSync(join(build, 'tools/xkeys'), ['Quarnelle', keys]);
 const linuxFrames = async () => parseInt(await readFile(frameFile, 'utf8').catch(() => '0'), 10) || 0;
 
 const server = await serve(webDir);

@@ -54,8 +54,22 @@ Image grabOnScreen(Display* dpy, Window win)
 
 std::string windowTitle(Display* dpy, Window win)
 {
-    char* name = nullptr;
+    // A title beyond Latin-1 (a browser's, with its dash) is in _NET_WM_NAME alone.
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
     std::string title;
+    if (XGetWindowProperty(dpy, win, XInternAtom(dpy, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(dpy, "UTF8_STRING", False), &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        if (!title.empty())
+            return title;
+    }
+    char* name = nullptr;
     if (XFetchName(dpy, win, &name) && name) {
         title = name;
         XFree(name);
@@ -65,18 +79,19 @@ std::string windowTitle(Display* dpy, Window win)
 
 // A viewable window with the title at or below win: a window manager puts each
 // client window into a frame of its own.
-static Window findWindow(Display* dpy, Window win, const std::string& title, int depth)
+static Window findWindow(Display* dpy, Window win, const std::string& title, int depth,
+                         bool prefix = false)
 {
     XWindowAttributes a;
     if (XGetWindowAttributes(dpy, win, &a) && a.map_state == IsViewable &&
-        windowTitle(dpy, win) == title)
+        (prefix ? windowTitle(dpy, win).rfind(title, 0) == 0 : windowTitle(dpy, win) == title))
         return win;
     Window root, parent, *children = nullptr;
     unsigned n = 0;
     Window found = 0;
     if (depth > 0 && XQueryTree(dpy, win, &root, &parent, &children, &n)) {
         for (unsigned i = 0; i < n && !found; i++)
-            found = findWindow(dpy, children[i], title, depth - 1);
+            found = findWindow(dpy, children[i], title, depth - 1, prefix);
         XFree(children);
     }
     return found;
@@ -87,6 +102,15 @@ Window waitForWindow(Display* dpy, const std::string& title, int timeoutMs)
     Window found = 0;
     waitUntil([&] { return (found = findWindow(dpy, DefaultRootWindow(dpy), title, 3)) != 0; },
               timeoutMs);
+    return found;
+}
+
+Window waitForWindowTitled(Display* dpy, const std::string& start, int timeoutMs)
+{
+    Window found = 0;
+    waitUntil(
+        [&] { return (found = findWindow(dpy, DefaultRootWindow(dpy), start, 3, true)) != 0; },
+        timeoutMs);
     return found;
 }
 

@@ -21,6 +21,8 @@ Image grabOnScreen(Display* dpy, Window win);
 // The first viewable window with this title, a top-level one or one that a window
 // manager has framed, or 0 when none appears in time.
 Window waitForWindow(Display* dpy, const std::string& title, int timeoutMs = 10000);
+// The same for a window whose title starts with the given text, as a browser's does.
+Window waitForWindowTitled(Display* dpy, const std::string& start, int timeoutMs = 10000);
 
 // The window manager's frame around a client window: its ancestor just below the
 // root, or the window itself when nothing frames it.

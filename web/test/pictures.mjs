@@ -18,7 +18,8 @@ export function fromPng(data) {
 }
 
 // Each picture case: its name, size, the spin's clock, and its keys in order, each
-// { text } (a character) or { special } (a key name as a browser gives it).
+// { text } (a character) or { special } (a key name as a browser gives it), with the
+// key as the file writes it.
 const specialKeys = {
   Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown',
   PageUp: 'PageUp', PageDown: 'PageDown', Home: 'Home',
@@ -29,8 +30,8 @@ export function references(sourceDir) {
   for (const line of text.split('\n')) {
     const [kind, name, , width, height, ms, keys, where] = line.trim().split(/\s+/);
     if (kind !== 'picture') continue;
-    const parsed = keys === '-' ? [] : [...keys.matchAll(/<(\w+)>|(.)/g)].map(([, special, ch]) =>
-      (special ? { special: specialKeys[special] } : { text: ch }));
+    const parsed = keys === '-' ? [] : [...keys.matchAll(/<(\w+)>|(.)/g)].map(([written, special, ch]) =>
+      (special ? { special: specialKeys[special], written } : { text: ch, written }));
     if (parsed.some((k) => k.special === undefined && k.text === undefined)) throw new Error(`bad keys: ${line}`);
     cases.push({ name, width: +width, height: +height, ms: +ms, keys: parsed, desktopOnly: where === 'desktop' });
   }

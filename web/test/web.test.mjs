@@ -1,13 +1,17 @@
-// The web build in Debian's headless Chromium, on Mesa's llvmpipe and on SwiftShader,
-// against the Linux build's pictures with the spin's clock pinned: the scene, keys
-// typed as characters, the clock moving on, a hidden page, a lost and restored
-// context; and a browser without WebGL, where the page must say why it cannot draw.
+// The web build in three set-ups: Debian's Chromium (headless) and Firefox ESR (in a
+// window on Xvfb), both drawing WebGL on Mesa's llvmpipe, and Chromium on SwiftShader.
+// Each is held to the Linux build's pictures, with the spin's clock pinned: the scene,
+// keys typed as characters, the clock moving on, a hidden page, a lost and restored
+// context; and each engine without WebGL, where the page must say why it cannot draw.
 // Every test checks its own page's console.
-// Needs QUARNELLE_WEB_PAGE (the built page's folder), QUARNELLE_SOURCE_DIR and
-// QUARNELLE_COMPARE_PICTURES (the tests' picture judge).
+// Needs QUARNELLE_WEB_PAGE (the built page's folder), QUARNELLE_SOURCE_DIR,
+// QUARNELLE_COMPARE_PICTURES (the tests' picture judge), QUARNELLE_XKEYS (keys through
+// the X server) and an X display for Firefox.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { serve, launch, canvasPixels, countFrames } from './browser.mjs';
+import { launchFirefox } from './firefox.mjs';
 import { references, matchesReference } from './pictures.mjs';
 
 const cases = references(process.env.QUARNELLE_SOURCE_DIR).filter((c) => !c.desktopOnly);
@@ -38,9 +42,14 @@ async function openPage(browser) {
   return page;
 }
 
-async function closeClean(page) {
-  const messages = page.messages;
+// Closes the page and requires a console with nothing on it, but for the notes the
+// browser itself gives of what the test did on purpose (allowed, as patterns). Firefox
+// reports scripts it stops as it closes a page a moment later: that is left to pass
+// before the next page opens.
+async function closeClean(page, allowed = []) {
+  const messages = page.messages.filter((m) => !allowed.some((pattern) => pattern.test(m)));
   await page.close();
+  await new Promise((resolve) => setTimeout(resolve, 1000));
   assert.deepEqual(messages, [], 'the console');
 }
 
@@ -74,20 +83,44 @@ async function matchesLinux(page, reference, tolerance, label) {
   assert.ok(result.ok, result.report);
 }
 
+// Headless Chromium keeps every page visible, so the page is told it is hidden the
+// way a browser tells it: document.hidden and a visibilitychange event. Firefox in a
+// window hides a page for real when another tab comes to the front. Each gives back
+// a function that shows the page again.
+async function toldHidden(page) {
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  return () => setHidden(false);
+}
+async function behindAnotherTab(page, browser) {
+  const other = await browser.context.newPage();
+  await other.bringToFront();
+  return async () => {
+    await page.bringToFront();
+    await other.close();
+  };
+}
+
 // Each set-up with the tolerance its rasterizer needs (tests/golden/references.txt).
 const setups = [
-  { name: 'mesa', tolerance: 'webgl-mesa' },
-  { name: 'swiftshader', tolerance: 'renderer' },
+  { name: 'Chromium on Mesa', launch: () => launch('mesa'), tolerance: 'webgl-mesa', hide: toldHidden },
+  { name: 'Firefox on Mesa', launch: () => launchFirefox(), tolerance: 'webgl-mesa', hide: behindAnotherTab, xkeys: true },
+  { name: 'Chromium on SwiftShader', launch: () => launch('swiftshader'), tolerance: 'renderer', hide: toldHidden },
 ];
 
 for (const setup of setups) {
-  describe(`Chromium on ${setup.name}`, () => {
+  describe(setup.name, () => {
     let browser;
     before(async () => {
-      browser = await launch(setup.name);
+      browser = await setup.launch();
     });
     after(() => browser?.close());
-    const matches = (page, reference) => matchesLinux(page, reference, setup.tolerance, `web-${setup.name}-${reference}`);
+    const label = setup.name.toLowerCase().replace(/ on /, '-').replace(/ /g, '-');
+    const matches = (page, reference) => matchesLinux(page, reference, setup.tolerance, `web-${label}-${reference}`);
 
     test('a 640 by 480 canvas under the title Quarnelle', async () => {
       const page = await openPage(browser);
@@ -127,25 +160,37 @@ for (const setup of setups) {
       await closeClean(page);
     });
 
-    // Headless Chromium keeps every page visible, so the page is told it is hidden
-    // the way a browser tells it: document.hidden and a visibilitychange event.
     test('a hidden page draws no frames, and draws again once shown', async () => {
       const page = await openPage(browser);
-      const setHidden = (hidden) => page.evaluate((h) => {
-        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-        document.dispatchEvent(new Event('visibilitychange'));
-      }, hidden);
       await page.waitForFunction(() => window.framesDrawn > 3);
-      await setHidden(true);
+      const show = await setup.hide(page, browser);
       await page.waitForTimeout(500); // a frame already asked for may still come
       const hiddenAt = await frames(page);
       await page.waitForTimeout(2000);
       assert.equal(await frames(page), hiddenAt, 'frames drawn while hidden');
-      await setHidden(false);
+      await show();
       await page.waitForFunction((n) => window.framesDrawn > n + 2, hiddenAt, { timeout: 10000 });
       await closeClean(page);
     });
+
+    // Real key presses through the X server in a German layout, where " is Shift+2,
+    // Z and Y trade places and = is Shift+0: the character typed counts.
+    if (setup.xkeys) {
+      test('keys typed on a German X keyboard act by the character typed', async () => {
+        const page = await openPage(browser);
+        const keys = cases.find((c) => c.name === 'keys');
+        const typed = '"!' + keys.keys.map((k) => k.written).join('');
+        execFileSync('setxkbmap', ['de']);
+        try {
+          execFileSync(process.env.QUARNELLE_XKEYS, ['Quarnelle', typed]);
+        } finally {
+          execFileSync('setxkbmap', ['us']);
+        }
+        await page.clock.setFixedTime(start + keys.ms);
+        await matches(page, 'keys');
+        await closeClean(page);
+      });
+    }
 
     // A GPU reset or a driver update loses the context; WEBGL_lose_context does the
     // same on purpose. While it is lost the page draws nothing and says so; once it
@@ -170,30 +215,43 @@ for (const setup of setups) {
       await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 30000 });
       assert.equal(await page.locator('#status').isVisible(), false);
       await matches(page, 'keys');
-      await closeClean(page);
+      await closeClean(page, [/^warning: .*WebGL context was lost\.$/]);
     });
   });
 }
 
-// As on a machine whose GPU driver the browser does not trust: no WebGL at all.
-describe('Chromium without WebGL', () => {
-  let browser;
-  before(async () => {
-    browser = await launch('no WebGL');
-  });
-  after(() => browser?.close());
+// As on a machine whose GPU driver the browser does not trust, or where WebGL is
+// turned off: the page says so, once, and tries no frame.
+const withoutWebgl = [
+  { name: 'Chromium without WebGL', launch: () => launch('no WebGL') },
+  { name: 'Firefox without WebGL', launch: () => launchFirefox({ webgl: false }) },
+];
+for (const setup of withoutWebgl) {
+  describe(setup.name, () => {
+    let browser;
+    before(async () => {
+      browser = await setup.launch();
+    });
+    after(() => browser?.close());
 
-  test('the page says it needs WebGL and how to turn it on, once', async () => {
-    const page = await browser.context.newPage();
-    const messages = watchConsole(page);
-    await page.goto(server.url);
-    const status = page.locator('#status');
-    await status.waitFor({ state: 'visible' });
-    assert.match(await status.textContent(), /needs WebGL.*hardware acceleration/s);
-    assert.equal(await page.locator('canvas').isVisible(), false);
-    await page.waitForTimeout(2000); // long enough for many frames, had any been tried
-    assert.equal(messages.length, 1, messages.join('\n'));
-    assert.match(messages[0], /^error: Quarnelle: no WebGL/);
-    await page.close();
+    test('the page says it needs WebGL and how to turn it on, once', async () => {
+      const page = await browser.context.newPage();
+      const messages = watchConsole(page);
+      await page.goto(server.url);
+      const status = page.locator('#status');
+      await status.waitFor({ state: 'visible' });
+      assert.match(await status.textContent(), /needs WebGL.*hardware acceleration/s);
+      assert.equal(await page.locator('canvas').isVisible(), false);
+      const seen = messages.length;
+      await page.waitForTimeout(2000); // long enough for many frames, had any been tried
+      assert.equal(messages.length, seen, `messages as frames went by:\n${messages.join('\n')}`);
+      // One error, the page's own; Firefox notes once that its WebGL is off.
+      const errors = messages.filter((m) => m.startsWith('error: '));
+      assert.deepEqual(errors, ['error: Quarnelle: no WebGL in this browser; the page says how to turn it on.']);
+      const others = messages.filter((m) => !m.startsWith('error: '));
+      assert.ok(others.every((m) => /Failed to create WebGL context: WebGL is currently disabled/.test(m)),
+        others.join('\n'));
+      await page.close();
+    });
   });
-});
+}

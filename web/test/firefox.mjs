@@ -1,0 +1,89 @@
+// Debian's Firefox ESR, driven by puppeteer-core over WebDriver BiDi, with pages that
+// answer the few calls the tests make as Playwright's do, so that one set of tests
+// serves both engines. Firefox has WebGL only with a display: it runs in a window
+// on the test's Xvfb, where WebGL draws on Mesa's llvmpipe.
+import puppeteer from 'puppeteer-core';
+
+// GLUT's clock reads Date.now: pinned to the time last set, on this document and on
+// every one loaded after it (a reload keeps the pinned time).
+function pin(time) {
+  window.pinnedNow = time;
+  if (!Date.realNow) {
+    Date.realNow = Date.now;
+    Date.now = () => window.pinnedNow ?? Date.realNow();
+  }
+}
+async function pinClock(page, time) {
+  await page.evaluateOnNewDocument(pin, time);
+  await page.evaluate(pin, time);
+}
+
+// Firefox's own warnings about a page (WebGL's among them) reach WebDriver BiDi's
+// log only when the page itself logs them; on its standard streams they all come, as
+// "JavaScript warning: ..." lines, which go to every page's console watchers here.
+function watchOutput(child, watchers) {
+  for (const stream of [child.stdout, child.stderr]) {
+    let rest = '';
+    stream.on('data', (chunk) => {
+      const lines = (rest + chunk).split('\n');
+      rest = lines.pop();
+      for (const line of lines) {
+        const m = /^JavaScript (warning|error): (.*)$/.exec(line);
+        if (m) for (const w of watchers) w({ type: () => m[1], text: () => m[2] });
+      }
+    });
+  }
+}
+
+function adapt(page, watchers) {
+  const locator = (selector) => ({
+    evaluate: (fn) => page.$eval(selector, fn),
+    textContent: () => page.$eval(selector, (e) => e.textContent),
+    isVisible: () => page.$eval(selector, (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden'),
+    waitFor: () => page.waitForSelector(selector, { visible: true }),
+    boundingBox: async () => (await page.$(selector)).boundingBox(),
+  });
+  return {
+    raw: page,
+    on: (event, handler) => {
+      if (event !== 'console') return page.on(event, handler);
+      page.on('console', (m) => handler({ type: () => (m.type() === 'warn' ? 'warning' : m.type()), text: () => m.text() }));
+      watchers.add(handler);
+      page.once('close', () => watchers.delete(handler));
+    },
+    clock: { setFixedTime: (time) => pinClock(page, time) },
+    addInitScript: (fn) => page.evaluateOnNewDocument(fn),
+    goto: (url) => page.goto(url),
+    waitForFunction: (fn, arg, options = {}) => page.waitForFunction(fn, { timeout: options.timeout ?? 30000 }, arg),
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    keyboard: page.keyboard,
+    locator,
+    screenshot: async (options) => Buffer.from(await page.screenshot(options)),
+    title: () => page.title(),
+    waitForTimeout: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
+    waitForEvent: () => page.waitForNavigation({ waitUntil: 'load' }),
+    bringToFront: () => page.bringToFront(),
+    close: () => page.close(),
+  };
+}
+
+// Without WebGL, as the pref that users (and some administrators) set has it.
+export async function launchFirefox({ webgl = true } = {}) {
+  const browser = await puppeteer.launch({
+    browser: 'firefox', protocol: 'webDriverBiDi', headless: false,
+    executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+    args: ['--width=900', '--height=800'],
+    // No first-run pages, updates or telemetry: the machine has no network.
+    extraPrefsFirefox: {
+      'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
+      'datareporting.policy.dataSubmissionEnabled': false, 'toolkit.telemetry.enabled': false,
+      'webgl.disabled': !webgl, 'devtools.console.stdout.content': true,
+    },
+  });
+  const watchers = new Set();
+  watchOutput(browser.process(), watchers);
+  return {
+    context: { newPage: async () => adapt(await browser.newPage(), watchers) },
+    close: () => browser.close(),
+  };
+}
