@@ -67,12 +67,13 @@ function adapt(page, watchers) {
   };
 }
 
-// Without WebGL, as the pref that users (and some administrators) set has it.
-export async function launchFirefox({ webgl = true } = {}) {
+// Without WebGL, as the pref that users (and some administrators) set has it. A
+// window of the given size, at the screen's top left corner.
+export async function launchFirefox({ webgl = true, width = 900, height = 800 } = {}) {
   const browser = await puppeteer.launch({
     browser: 'firefox', protocol: 'webDriverBiDi', headless: false,
     executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
-    args: ['--width=900', '--height=800'],
+    args: [`--width=${width}`, `--height=${height}`],
     // No first-run pages, updates or telemetry: the machine has no network.
     extraPrefsFirefox: {
       'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
@@ -84,6 +85,15 @@ export async function launchFirefox({ webgl = true } = {}) {
   watchOutput(browser.process(), watchers);
   return {
     context: { newPage: async () => adapt(await browser.newPage(), watchers) },
+    // A window of its own, opened by a page as a popup with the given features
+    // (left, top, width, height), blank until the caller loads it: a tab behind
+    // another draws nothing.
+    openWindow: async (opener, features) => {
+      const known = new Set(browser.targets());
+      const opened = browser.waitForTarget((t) => t.type() === 'page' && !known.has(t));
+      await opener.raw.evaluate((f) => { window.open('about:blank', '_blank', `popup,${f}`); }, features);
+      return adapt(await (await opened).page(), watchers);
+    },
     close: () => browser.close(),
   };
 }
