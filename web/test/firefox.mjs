@@ -28,8 +28,11 @@ function watchOutput(child, watchers) {
       const lines = (rest + chunk).split('\n');
       rest = lines.pop();
       for (const line of lines) {
-        const m = /^JavaScript (warning|error): (.*)$/.exec(line);
-        if (m) for (const w of watchers) w({ type: () => m[1], text: () => m[2] });
+        // The page's own (from its server, or from WebGL, which names no source), not
+        // Firefox's about itself (resource:, chrome:).
+        const m = /^JavaScript (warning|error): ((.*?), line \d+: .*)$/.exec(line);
+        if (m && (m[3] === '' || m[3].startsWith('http')))
+          for (const w of watchers) w({ type: () => m[1], text: () => m[2] });
       }
     });
   }
