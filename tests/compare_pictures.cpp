@@ -7,7 +7,6 @@
 #include "support/pictures.h"
 
 #include <cstdio>
-#include <string>
 
 int main(int argc, char** argv)
 {
@@ -15,8 +14,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s REFERENCE ACTUAL.png TOLERANCE LABEL\n", argv[0]);
         return 2;
     }
-    const Reference& r = reference(argv[1]);
-    const Image expected = readPng(std::string(QUARNELLE_SOURCE_DIR) + "/" + r.file);
+    const Image expected = readPng(reference(argv[1]).path);
     const Image actual = readPng(argv[2]);
     const ::testing::AssertionResult result =
         picturesMatch(expected, actual, argv[4], tolerance(argv[3]));

@@ -43,11 +43,6 @@ Image diffImage(const Image& expected, const Image& actual)
     return diff;
 }
 
-std::string goldenPath(const std::string& name)
-{
-    return std::string(QUARNELLE_SOURCE_DIR) + "/" + reference(name).file;
-}
-
 std::string firstLine(const std::string& path)
 {
     std::ifstream in(path);
@@ -155,7 +150,7 @@ std::string glStack()
 
 ::testing::AssertionResult matchesReference(const Image& actual, const std::string& name)
 {
-    const std::string path = goldenPath(name);
+    const std::string path = reference(name).path;
     const Image expected = readPng(path);
     if (const char* regen = std::getenv("QUARNELLE_REGENERATE"); regen && *regen == '1') {
         const char* verdict = expected.rgb.empty() ? "new" : "changed";

@@ -29,10 +29,9 @@ Launched launch(const std::string& program, const std::vector<std::string>& args
     for (std::string w; emulator >> w;)
         words.push_back(w);
     std::vector<std::string> environment = env;
+    const auto isPreload = [](const std::string& e) { return e.rfind("LD_PRELOAD=", 0) == 0; };
     if (const char* preload = std::getenv("QUARNELLE_TEST_PRELOAD"); preload && *preload) {
-        const auto own =
-            std::find_if(environment.begin(), environment.end(),
-                         [](const std::string& e) { return e.rfind("LD_PRELOAD=", 0) == 0; });
+        const auto own = std::find_if(environment.begin(), environment.end(), isPreload);
         if (own == environment.end())
             environment.push_back(std::string("LD_PRELOAD=") + preload);
         else
@@ -40,7 +39,7 @@ Launched launch(const std::string& program, const std::vector<std::string>& args
     }
     if (!words.empty())
         for (std::string& e : environment)
-            if (e.rfind("LD_PRELOAD=", 0) == 0)
+            if (isPreload(e))
                 e = "QEMU_SET_ENV=" + e;
     words.push_back(program);
     words.insert(words.end(), args.begin(), args.end());

@@ -60,8 +60,9 @@ const Cases& cases()
             if (kind == "picture") {
                 Reference r;
                 std::string keys;
-                if (!(words >> r.name >> r.file >> r.width >> r.height >> r.ms >> keys))
+                if (!(words >> r.name >> r.path >> r.width >> r.height >> r.ms >> keys))
                     bad("malformed: " + line);
+                r.path = std::string(QUARNELLE_SOURCE_DIR) + "/" + r.path;
                 r.keys = parseKeys(keys);
                 std::string where;
                 if (words >> where && where != "desktop")

@@ -14,7 +14,7 @@ struct CaseKey {
 
 struct Reference {
     std::string name;
-    std::string file; // from the source folder
+    std::string path; // the picture file, in the source folder
     int width, height;
     int ms;
     std::vector<CaseKey> keys;
