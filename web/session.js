@@ -1,39 +1,40 @@
 // The page's side of a lost WebGL context (see window_status.cpp): what it says, and
 // the session it carries over a fresh start in the tab's session storage. The C side
-// passes the addresses of the program's state, so that the layout is written once.
+// names the program's state once, by address, as the page starts.
 mergeInto(LibraryManager.library, {
   quarnelleShowStatus: function (text) {
     showStatus(UTF8ToString(text));
   },
 
-  quarnelleSaveSessionAndRestart__deps: ['$GLUT'],
-  quarnelleSaveSessionAndRestart: function (amount, radius, spacing, overhang, xRot, yRot, style,
-                                            r, g, b, count) {
-    sessionStorage.setItem('quarnelle', JSON.stringify({
-      amount: HEAP32[amount >> 2], radius: HEAPF64[radius >> 3], spacing: HEAPF32[spacing >> 2],
-      overhang: HEAPF32[overhang >> 2], xRot: HEAPF32[xRot >> 2], yRot: HEAPF32[yRot >> 2],
-      style: HEAP32[style >> 2], rgb: [HEAPU8[r], HEAPU8[g], HEAPU8[b]], count: HEAP32[count >> 2],
-      elapsed: Date.now() - GLUT.initTime,
-    }));
-    location.reload();
-  },
+  // Each piece of state: its key in the saved session, the heap view of its type (by
+  // name: memory growth replaces the views) and its index there. (Plain loops below:
+  // emscripten's library processing mangles destructuring in for-of.)
+  $quarnelleSession: { fields: [] },
 
-  quarnelleTakeOverSession__deps: ['$GLUT'],
+  quarnelleTakeOverSession__deps: ['$GLUT', '$quarnelleSession'],
   quarnelleTakeOverSession: function (amount, radius, spacing, overhang, xRot, yRot, style,
                                       r, g, b, count) {
+    quarnelleSession.fields = [
+      ['amount', 'HEAP32', amount >> 2], ['radius', 'HEAPF64', radius >> 3],
+      ['spacing', 'HEAPF32', spacing >> 2], ['overhang', 'HEAPF32', overhang >> 2],
+      ['xRot', 'HEAPF32', xRot >> 2], ['yRot', 'HEAPF32', yRot >> 2], ['style', 'HEAP32', style >> 2],
+      ['r', 'HEAPU8', r], ['g', 'HEAPU8', g], ['b', 'HEAPU8', b], ['count', 'HEAP32', count >> 2],
+    ];
     const saved = sessionStorage.getItem('quarnelle');
     if (!saved) return;
     sessionStorage.removeItem('quarnelle');
     const s = JSON.parse(saved);
-    HEAP32[amount >> 2] = s.amount;
-    HEAPF64[radius >> 3] = s.radius;
-    HEAPF32[spacing >> 2] = s.spacing;
-    HEAPF32[overhang >> 2] = s.overhang;
-    HEAPF32[xRot >> 2] = s.xRot;
-    HEAPF32[yRot >> 2] = s.yRot;
-    HEAP32[style >> 2] = s.style;
-    [HEAPU8[r], HEAPU8[g], HEAPU8[b]] = s.rgb;
-    HEAP32[count >> 2] = s.count;
+    const heaps = { HEAP32: HEAP32, HEAPF32: HEAPF32, HEAPF64: HEAPF64, HEAPU8: HEAPU8 };
+    for (const f of quarnelleSession.fields) heaps[f[1]][f[2]] = s[f[0]];
     GLUT.initTime = Date.now() - s.elapsed;
+  },
+
+  quarnelleSaveSessionAndRestart__deps: ['$GLUT', '$quarnelleSession'],
+  quarnelleSaveSessionAndRestart: function () {
+    const heaps = { HEAP32: HEAP32, HEAPF32: HEAPF32, HEAPF64: HEAPF64, HEAPU8: HEAPU8 };
+    const s = { elapsed: Date.now() - GLUT.initTime };
+    for (const f of quarnelleSession.fields) s[f[0]] = heaps[f[1]][f[2]];
+    sessionStorage.setItem('quarnelle', JSON.stringify(s));
+    location.reload();
   },
 });

@@ -32,9 +32,8 @@ static EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, 
 // In session.js.
 extern "C" {
 void quarnelleShowStatus(const char* text);
-void quarnelleSaveSessionAndRestart(int* amount, double* radius, float* spacing, float* overhang,
-                                    float* xRot, float* yRot, int* style, unsigned char* r,
-                                    unsigned char* g, unsigned char* b, int* count);
+void quarnelleSaveSessionAndRestart();
+// Names the state a session carries, and takes over the one saved, if any.
 void quarnelleTakeOverSession(int* amount, double* radius, float* spacing, float* overhang,
                               float* xRot, float* yRot, int* style, unsigned char* r,
                               unsigned char* g, unsigned char* b, int* count);
@@ -51,8 +50,7 @@ static EM_BOOL lost(int, const void*, void*)
 
 static EM_BOOL restored(int, const void*, void*)
 {
-    quarnelleSaveSessionAndRestart(&AmountSphere, &sphereSize, &spacing, &vectorLength, &xRot,
-                                   &yRot, &functionFlag, &r, &g, &b, &count);
+    quarnelleSaveSessionAndRestart();
     return EM_TRUE;
 }
 
