@@ -112,13 +112,18 @@ const setups = [
   { name: 'Chromium on SwiftShader', launch: () => launch('swiftshader'), tolerance: 'renderer', hide: toldHidden },
 ];
 
+// A suite with a browser of its own, started before its tests and closed after them.
+function inBrowser(name, start, tests) {
+  describe(name, () => {
+    const browser = {};
+    before(async () => Object.assign(browser, await start()));
+    after(() => browser.close?.());
+    tests(browser);
+  });
+}
+
 for (const setup of setups) {
-  describe(setup.name, () => {
-    let browser;
-    before(async () => {
-      browser = await setup.launch();
-    });
-    after(() => browser?.close());
+  inBrowser(setup.name, setup.launch, (browser) => {
     const label = setup.name.toLowerCase().replace(/ on /, '-').replace(/ /g, '-');
     const matches = (page, reference) => matchesLinux(page, reference, setup.tolerance, `web-${label}-${reference}`);
 
@@ -227,13 +232,7 @@ const withoutWebgl = [
   { name: 'Firefox without WebGL', launch: () => launchFirefox({ webgl: false }) },
 ];
 for (const setup of withoutWebgl) {
-  describe(setup.name, () => {
-    let browser;
-    before(async () => {
-      browser = await setup.launch();
-    });
-    after(() => browser?.close());
-
+  inBrowser(setup.name, setup.launch, (browser) => {
     test('the page says it needs WebGL and how to turn it on, once', async () => {
       const page = await browser.context.newPage();
       const messages = watchConsole(page);
