@@ -1,12 +1,34 @@
-// The web build in Debian's headless Chromium: a static server for build/web on a
-// free port of this machine, the browser in each of its set-ups, and the page's
-// canvas read back as pixels.
+// The web build in the browsers: a static server for build/web on a free port of
+// this machine, each browser set-up of setups.json (Debian's headless Chromium here,
+// Firefox ESR through firefox.mjs), and the page's canvas read back as pixels.
 import { createServer } from 'node:http';
+import { readFileSync } from 'node:fs';
 import { readFile, mkdtemp, rm } from 'node:fs/promises';
 import { join, extname } from 'node:path';
 import { tmpdir } from 'node:os';
 import { chromium } from 'playwright-core';
+import { launchFirefox } from './firefox.mjs';
 import { fromPng } from './pictures.mjs';
+
+// The browser set-ups, each a ctest entry of its own (Web.<id>) and a row of the
+// web benchmark.
+export const setups = JSON.parse(readFileSync(new URL('./setups.json', import.meta.url), 'utf8'));
+
+// A set-up's browser; Firefox in a window of the given size.
+export function launchSetup(setup, window = {}) {
+  if (setup.firefox) return launchFirefox({ webgl: setup.webgl !== false, ...window });
+  return launch(setup.chromium);
+}
+
+// Polls a condition, which may be asynchronous, until it holds or the time is up;
+// says whether it held.
+export async function until(holds, timeoutMs = 30000, pollMs = 100) {
+  for (const deadline = Date.now() + timeoutMs; Date.now() < deadline;) {
+    if (await holds()) return true;
+    await new Promise((resolve) => setTimeout(resolve, pollMs));
+  }
+  return holds();
+}
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 

@@ -20,7 +20,11 @@ async function pinClock(page, time) {
 
 // Firefox's own warnings about a page (WebGL's among them) reach WebDriver BiDi's
 // log only when the page itself logs them; on its standard streams they all come, as
-// "JavaScript warning: ..." lines, which go to every page's console watchers here.
+// "JavaScript warning: ..." lines. Each goes to the console watchers of the open
+// pages from the origin it names (the tests give every page a server of its own), or
+// of every open page when it names none, as WebGL's do. So a script that Firefox
+// stops as the test closes its page ("Script terminated by timeout"), which it
+// reports a moment later, is no other page's.
 function watchOutput(child, watchers) {
   for (const stream of [child.stdout, child.stderr]) {
     let rest = '';
@@ -31,8 +35,10 @@ function watchOutput(child, watchers) {
         // The page's own (from its server, or from WebGL, which names no source), not
         // Firefox's about itself (resource:, chrome:).
         const m = /^JavaScript (warning|error): ((.*?), line \d+: .*)$/.exec(line);
-        if (m && (m[3] === '' || m[3].startsWith('http')))
-          for (const w of watchers) w({ type: () => m[1], text: () => m[2] });
+        if (!m || !(m[3] === '' || m[3].startsWith('http'))) continue;
+        const origin = m[3] && new URL(m[3]).origin;
+        for (const [handler, pageOrigin] of watchers)
+          if (!origin || origin === pageOrigin()) handler({ type: () => m[1], text: () => m[2] });
       }
     });
   }
@@ -46,17 +52,21 @@ function adapt(page, watchers) {
     waitFor: () => page.waitForSelector(selector, { visible: true }),
     boundingBox: async () => (await page.$(selector)).boundingBox(),
   });
+  let origin = null;
   return {
     raw: page,
     on: (event, handler) => {
       if (event !== 'console') return page.on(event, handler);
       page.on('console', (m) => handler({ type: () => (m.type() === 'warn' ? 'warning' : m.type()), text: () => m.text() }));
-      watchers.add(handler);
+      watchers.set(handler, () => origin);
       page.once('close', () => watchers.delete(handler));
     },
     clock: { setFixedTime: (time) => pinClock(page, time) },
     addInitScript: (fn) => page.evaluateOnNewDocument(fn),
-    goto: (url) => page.goto(url),
+    goto: (url) => {
+      origin = new URL(url).origin;
+      return page.goto(url);
+    },
     waitForFunction: (fn, arg, options = {}) => page.waitForFunction(fn, { timeout: options.timeout ?? 30000 }, arg),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     keyboard: page.keyboard,
@@ -84,7 +94,7 @@ export async function launchFirefox({ webgl = true, width = 900, height = 800 } 
       'webgl.disabled': !webgl, 'devtools.console.stdout.content': true,
     },
   });
-  const watchers = new Set();
+  const watchers = new Map();
   watchOutput(browser.process(), watchers);
   return {
     context: { newPage: async () => adapt(await browser.newPage(), watchers) },

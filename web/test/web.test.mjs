@@ -1,26 +1,36 @@
-// The web build in three set-ups: Debian's Chromium (headless) and Firefox ESR (in a
-// window on Xvfb), both drawing WebGL on Mesa's llvmpipe, and Chromium on SwiftShader.
-// Each is held to the Linux build's pictures, with the spin's clock pinned: the scene,
-// keys typed as characters, the clock moving on, a hidden page, a lost and restored
-// context; and each engine without WebGL, where the page must say why it cannot draw.
-// Every test checks its own page's console.
+// The web build in the browser set-ups of setups.json: Debian's Chromium (headless)
+// and Firefox ESR (in a window on Xvfb), both drawing WebGL on Mesa's llvmpipe, and
+// Chromium on SwiftShader. Each is held to the Linux build's pictures, with the
+// spin's clock pinned: the scene, keys typed as characters, the clock moving on, a
+// hidden page, a lost and restored context. Each engine is also started without
+// WebGL, where the page must say why it cannot draw. Every test checks its own
+// page's console.
+// QUARNELLE_WEB_SETUP names the one set-up to run (its id; ctest runs each as
+// Web.<id>); without it, all run.
 // Needs QUARNELLE_WEB_PAGE (the built page's folder), QUARNELLE_SOURCE_DIR,
 // QUARNELLE_COMPARE_PICTURES (the tests' picture judge), QUARNELLE_XKEYS (keys through
 // the X server) and an X display for Firefox.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { serve, launch, canvasPixels, countFrames } from './browser.mjs';
-import { launchFirefox } from './firefox.mjs';
+import { serve, setups, launchSetup, canvasPixels, countFrames, until } from './browser.mjs';
 import { references, matchesReference } from './pictures.mjs';
 
 const cases = references(process.env.QUARNELLE_SOURCE_DIR).filter((c) => !c.desktopOnly);
+const keysCase = cases.find((c) => c.name === 'keys');
 const start = Date.parse('2026-01-01T00:00:00Z');
-let server;
-before(async () => {
-  server = await serve(process.env.QUARNELLE_WEB_PAGE);
-});
-after(() => server?.close());
+const chosen = process.env.QUARNELLE_WEB_SETUP;
+if (chosen && !setups.some((s) => s.id === chosen)) throw new Error(`no set-up ${chosen} in setups.json`);
+
+// Every page is served from a server of its own, so that what a browser reports of
+// a page names its origin (see firefox.mjs).
+const servers = [];
+async function pageUrl() {
+  const server = await serve(process.env.QUARNELLE_WEB_PAGE);
+  servers.push(server);
+  return server.url;
+}
+after(() => servers.forEach((s) => s.close()));
 
 // What each page writes to its console: errors, warnings and uncaught exceptions.
 function watchConsole(page) {
@@ -37,19 +47,16 @@ async function openPage(browser) {
   page.messages = watchConsole(page);
   await countFrames(page);
   await page.clock.setFixedTime(start);
-  await page.goto(server.url);
+  await page.goto(await pageUrl());
   await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 30000 });
   return page;
 }
 
 // Closes the page and requires a console with nothing on it, but for the notes the
-// browser itself gives of what the test did on purpose (allowed, as patterns). Firefox
-// reports scripts it stops as it closes a page a moment later: that is left to pass
-// before the next page opens.
+// browser itself gives of what the test did on purpose (allowed, as patterns).
 async function closeClean(page, allowed = []) {
   const messages = page.messages.filter((m) => !allowed.some((pattern) => pattern.test(m)));
   await page.close();
-  await new Promise((resolve) => setTimeout(resolve, 1000));
   assert.deepEqual(messages, [], 'the console');
 }
 
@@ -83,6 +90,14 @@ async function matchesLinux(page, reference, tolerance, label) {
   assert.ok(result.ok, result.report);
 }
 
+// No frame comes while the page cannot draw. No event marks the absence of frames,
+// so the test watches for a fixed time, long enough for dozens of them.
+async function drawsNoFrames(page, why) {
+  const before = await frames(page);
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  assert.equal(await frames(page), before, `frames drawn while ${why}`);
+}
+
 // Headless Chromium keeps every page visible, so the page is told it is hidden the
 // way a browser tells it: document.hidden and a visibilitychange event. Firefox in a
 // window hides a page for real when another tab comes to the front. Each gives back
@@ -105,152 +120,158 @@ async function behindAnotherTab(page, browser) {
   };
 }
 
-// Each set-up with the tolerance its rasterizer needs (tests/golden/references.txt).
-const setups = [
-  { name: 'Chromium on Mesa', launch: () => launch('mesa'), tolerance: 'webgl-mesa', hide: toldHidden },
-  { name: 'Firefox on Mesa', launch: () => launchFirefox(), tolerance: 'webgl-mesa', hide: behindAnotherTab, xkeys: true },
-  { name: 'Chromium on SwiftShader', launch: () => launch('swiftshader'), tolerance: 'renderer', hide: toldHidden },
-];
+// Keys typed through the X server in the named layout, into the browser's window.
+// Firefox takes a new layout a moment after the server does, and reads keys in the
+// old one until then: "ü", on the key that gives "[" in the US layout and that the
+// viewer ignores either way, is typed until the page gets it as "ü".
+async function typeInLayout(page, layout, keys) {
+  const xkeys = (typed) => execFileSync(process.env.QUARNELLE_XKEYS, ['Quarnelle', typed]);
+  await page.evaluate(() => {
+    window.charactersTyped = [];
+    window.addEventListener('keypress', (e) => window.charactersTyped.push(e.key), true);
+  });
+  execFileSync('setxkbmap', [layout]);
+  try {
+    const taken = await until(async () => {
+      xkeys('<udiaeresis>');
+      return page.evaluate(() => window.charactersTyped.includes('ü'));
+    });
+    assert.ok(taken, `the browser never took the ${layout} layout`);
+    xkeys(keys);
+  } finally {
+    execFileSync('setxkbmap', ['us']);
+  }
+}
 
 // A suite with a browser of its own, started before its tests and closed after them.
-function inBrowser(name, start, tests) {
-  describe(name, () => {
+function inBrowser(setup, tests) {
+  describe(setup.name, () => {
     const browser = {};
-    before(async () => Object.assign(browser, await start()));
+    before(async () => Object.assign(browser, await launchSetup(setup)));
     after(() => browser.close?.());
     tests(browser);
   });
 }
 
-for (const setup of setups) {
-  inBrowser(setup.name, setup.launch, (browser) => {
-    const label = setup.name.toLowerCase().replace(/ on /, '-').replace(/ /g, '-');
-    const matches = (page, reference) => matchesLinux(page, reference, setup.tolerance, `web-${label}-${reference}`);
+function drawingTests(setup, browser) {
+  const label = setup.name.toLowerCase().replace(/ on /, '-').replace(/ /g, '-');
+  const matches = (page, reference) => matchesLinux(page, reference, setup.tolerance, `web-${label}-${reference}`);
+  const hide = setup.firefox ? behindAnotherTab : toldHidden;
 
-    test('a 640 by 480 canvas under the title Quarnelle', async () => {
+  test('a 640 by 480 canvas under the title Quarnelle', async () => {
+    const page = await openPage(browser);
+    assert.equal(await page.title(), 'Quarnelle');
+    assert.equal(await page.locator('h1').textContent(), 'Quarnelle');
+    assert.deepEqual(await page.locator('canvas').evaluate((c) => [c.width, c.height]), [640, 480]);
+    assert.equal(await page.locator('#status').isVisible(), false);
+    await closeClean(page);
+  });
+
+  // Each case: its keys typed, then the clock set to the picture's time.
+  for (const c of cases) {
+    test(`draws the Linux build's picture: ${c.name}`, async () => {
       const page = await openPage(browser);
-      assert.equal(await page.title(), 'Quarnelle');
-      assert.equal(await page.locator('h1').textContent(), 'Quarnelle');
-      assert.deepEqual(await page.locator('canvas').evaluate((c) => [c.width, c.height]), [640, 480]);
-      assert.equal(await page.locator('#status').isVisible(), false);
+      await typeKeys(page, c.keys);
+      await page.clock.setFixedTime(start + c.ms);
+      await matches(page, c.name);
       await closeClean(page);
     });
+  }
 
-    // Each case: its keys typed, then the clock set to the picture's time.
-    for (const c of cases) {
-      test(`draws the Linux build's picture: ${c.name}`, async () => {
-        const page = await openPage(browser);
-        await typeKeys(page, c.keys);
-        await page.clock.setFixedTime(start + c.ms);
-        await matches(page, c.name);
-        await closeClean(page);
-      });
-    }
+  // On a keyboard where Shift+2 types a double quote, the key code still says 2:
+  // the character typed counts, so the lattice grows (to 7, and "!" takes it back).
+  test('keys act by the character typed, whatever the layout', async () => {
+    const page = await openPage(browser);
+    await page.evaluate(() => {
+      for (const type of ['keydown', 'keypress', 'keyup'])
+        window.dispatchEvent(new KeyboardEvent(type, {
+          key: '"', code: 'Digit2', keyCode: type === 'keypress' ? 34 : 50,
+          charCode: type === 'keypress' ? 34 : 0, shiftKey: true, bubbles: true, cancelable: true,
+        }));
+    });
+    await typeKeys(page, [{ text: '!' }, ...keysCase.keys]);
+    await page.clock.setFixedTime(start + keysCase.ms);
+    await matches(page, 'keys');
+    await closeClean(page);
+  });
 
-    // On a keyboard where Shift+2 types a double quote, the key code still says 2:
-    // the character typed counts, so the lattice grows (to 7, and "!" takes it back).
-    test('keys act by the character typed, whatever the layout', async () => {
+  test('a hidden page draws no frames, and draws again once shown', async () => {
+    const page = await openPage(browser);
+    await page.waitForFunction(() => window.framesDrawn > 3);
+    const show = await hide(page, browser);
+    await page.waitForFunction(() => document.visibilityState === 'hidden');
+    // A key asks for a frame, which the browser may still run: it draws nothing.
+    await page.evaluate(() => window.dispatchEvent(new KeyboardEvent('keypress', { key: ' ', charCode: 32 })));
+    await drawsNoFrames(page, 'hidden');
+    const hiddenAt = await frames(page);
+    await show();
+    await page.waitForFunction((n) => window.framesDrawn > n + 2, hiddenAt, { timeout: 10000 });
+    await closeClean(page);
+  });
+
+  // Real key presses through the X server in a German layout, where " is Shift+2,
+  // Z and Y trade places and = is Shift+0: the character typed counts.
+  if (setup.firefox) {
+    test('keys typed on a German X keyboard act by the character typed', async () => {
       const page = await openPage(browser);
-      await page.evaluate(() => {
-        for (const type of ['keydown', 'keypress', 'keyup'])
-          window.dispatchEvent(new KeyboardEvent(type, {
-            key: '"', code: 'Digit2', keyCode: type === 'keypress' ? 34 : 50,
-            charCode: type === 'keypress' ? 34 : 0, shiftKey: true, bubbles: true, cancelable: true,
-          }));
-      });
-      const keys = cases.find((c) => c.name === 'keys');
-      await typeKeys(page, [{ text: '!' }, ...keys.keys]);
-      await page.clock.setFixedTime(start + keys.ms);
+      await typeInLayout(page, 'de', '"!' + keysCase.keys.map((k) => k.written).join(''));
+      await page.clock.setFixedTime(start + keysCase.ms);
       await matches(page, 'keys');
       await closeClean(page);
     });
+  }
 
-    test('a hidden page draws no frames, and draws again once shown', async () => {
-      const page = await openPage(browser);
-      await page.waitForFunction(() => window.framesDrawn > 3);
-      const show = await setup.hide(page, browser);
-      await page.waitForTimeout(500); // a frame already asked for may still come
-      const hiddenAt = await frames(page);
-      await page.waitForTimeout(2000);
-      assert.equal(await frames(page), hiddenAt, 'frames drawn while hidden');
-      await show();
-      await page.waitForFunction((n) => window.framesDrawn > n + 2, hiddenAt, { timeout: 10000 });
-      await closeClean(page);
+  // A GPU reset or a driver update loses the context; WEBGL_lose_context does the
+  // same on purpose. While it is lost the page draws nothing and says so; once it
+  // is restored the page draws the same scene: every key so far, the same clock.
+  test('a lost context stops the frames and says so; restored, the same scene', async () => {
+    const page = await openPage(browser);
+    await typeKeys(page, keysCase.keys);
+    await page.clock.setFixedTime(start + keysCase.ms);
+    await settledPicture(page);
+    await page.evaluate(() => {
+      window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
     });
-
-    // Real key presses through the X server in a German layout, where " is Shift+2,
-    // Z and Y trade places and = is Shift+0: the character typed counts.
-    if (setup.xkeys) {
-      test('keys typed on a German X keyboard act by the character typed', async () => {
-        const page = await openPage(browser);
-        const keys = cases.find((c) => c.name === 'keys');
-        const typed = '"!' + keys.keys.map((k) => k.written).join('');
-        execFileSync('setxkbmap', ['de']);
-        try {
-          execFileSync(process.env.QUARNELLE_XKEYS, ['Quarnelle', typed]);
-        } finally {
-          execFileSync('setxkbmap', ['us']);
-        }
-        await page.clock.setFixedTime(start + keys.ms);
-        await matches(page, 'keys');
-        await closeClean(page);
-      });
-    }
-
-    // A GPU reset or a driver update loses the context; WEBGL_lose_context does the
-    // same on purpose. While it is lost the page draws nothing and says so; once it
-    // is restored the page draws the same scene: every key so far, the same clock.
-    test('a lost context stops the frames and says so; restored, the same scene', async () => {
-      const page = await openPage(browser);
-      const keys = cases.find((c) => c.name === 'keys');
-      await typeKeys(page, keys.keys);
-      await page.clock.setFixedTime(start + keys.ms);
-      await settledPicture(page);
-      await page.evaluate(() => {
-        window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');
-        window.loseContext.loseContext();
-      });
-      await page.locator('#status').waitFor({ state: 'visible' });
-      assert.match(await page.locator('#status').textContent(), /lost/);
-      await page.waitForTimeout(500); // a frame already asked for may still come
-      const lostAt = await frames(page);
-      await page.waitForTimeout(2000);
-      assert.equal(await frames(page), lostAt, 'frames drawn while the context was lost');
-      await Promise.all([page.waitForEvent('load'), page.evaluate(() => window.loseContext.restoreContext())]);
-      await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 30000 });
-      assert.equal(await page.locator('#status').isVisible(), false);
-      await matches(page, 'keys');
-      await closeClean(page, [/^warning: .*WebGL context was lost\.$/]);
-    });
+    await page.locator('#status').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#status').textContent(), /lost/);
+    await drawsNoFrames(page, 'the context was lost');
+    await Promise.all([page.waitForEvent('load'), page.evaluate(() => window.loseContext.restoreContext())]);
+    await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 30000 });
+    assert.equal(await page.locator('#status').isVisible(), false);
+    await matches(page, 'keys');
+    await closeClean(page, [/^warning: .*WebGL context was lost\.$/]);
   });
 }
 
 // As on a machine whose GPU driver the browser does not trust, or where WebGL is
 // turned off: the page says so, once, and tries no frame.
-const withoutWebgl = [
-  { name: 'Chromium without WebGL', launch: () => launch('no WebGL') },
-  { name: 'Firefox without WebGL', launch: () => launchFirefox({ webgl: false }) },
-];
-for (const setup of withoutWebgl) {
-  inBrowser(setup.name, setup.launch, (browser) => {
-    test('the page says it needs WebGL and how to turn it on, once', async () => {
-      const page = await browser.context.newPage();
-      const messages = watchConsole(page);
-      await page.goto(server.url);
-      const status = page.locator('#status');
-      await status.waitFor({ state: 'visible' });
-      assert.match(await status.textContent(), /needs WebGL.*hardware acceleration/s);
-      assert.equal(await page.locator('canvas').isVisible(), false);
-      const seen = messages.length;
-      await page.waitForTimeout(2000); // long enough for many frames, had any been tried
-      assert.equal(messages.length, seen, `messages as frames went by:\n${messages.join('\n')}`);
-      // One error, the page's own; Firefox notes once that its WebGL is off.
-      const errors = messages.filter((m) => m.startsWith('error: '));
-      assert.deepEqual(errors, ['error: Quarnelle: no WebGL in this browser; the page says how to turn it on.']);
-      const others = messages.filter((m) => !m.startsWith('error: '));
-      assert.ok(others.every((m) => /Failed to create WebGL context: WebGL is currently disabled/.test(m)),
-        others.join('\n'));
-      await page.close();
-    });
+function withoutWebglTests(setup, browser) {
+  test('the page says it needs WebGL and how to turn it on, once', async () => {
+    const page = await browser.context.newPage();
+    const messages = watchConsole(page);
+    await page.goto(await pageUrl());
+    const status = page.locator('#status');
+    await status.waitFor({ state: 'visible' });
+    assert.match(await status.textContent(), /needs WebGL.*hardware acceleration/s);
+    assert.equal(await page.locator('canvas').isVisible(), false);
+    const seen = messages.length;
+    // As sixty of the browser's frames go by: had the page tried to draw, it would.
+    await page.evaluate(() => new Promise((resolve) => {
+      let n = 0;
+      const tick = () => (++n === 60 ? resolve() : requestAnimationFrame(tick));
+      requestAnimationFrame(tick);
+    }));
+    assert.equal(messages.length, seen, `messages as frames went by:\n${messages.join('\n')}`);
+    // One error, the page's own; Firefox notes once that its WebGL is off.
+    const errors = messages.filter((m) => m.startsWith('error: '));
+    assert.deepEqual(errors, ['error: Quarnelle: no WebGL in this browser; the page says how to turn it on.']);
+    const others = messages.filter((m) => !m.startsWith('error: '));
+    assert.ok(others.every((m) => /Failed to create WebGL context: WebGL is currently disabled/.test(m)),
+      others.join('\n'));
+    await page.close();
   });
 }
+
+for (const setup of setups.filter((s) => !chosen || s.id === chosen))
+  inBrowser(setup, (browser) => (setup.webgl === false ? withoutWebglTests : drawingTests)(setup, browser));
