@@ -8,6 +8,9 @@ unsigned char g = 0;
 unsigned char b = 0;
 int count = 0;
 
+// The line's first glyph starts this far in from the window's right edge.
+static const int creditsInset = 250;
+
 void stepCreditsColour()
 {
     if (count <= 999) {

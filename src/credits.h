@@ -8,8 +8,5 @@ extern int count; // frames counted before the colour starts to change; stops at
 // One frame's step of the colour cycle.
 void stepCreditsColour();
 
-// The line's first glyph starts this far in from the window's right edge.
-constexpr int creditsInset = 250;
-
 // Draws the line in the current colour near the lower right corner.
 void showCredits();

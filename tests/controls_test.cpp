@@ -12,12 +12,6 @@
 
 namespace {
 
-void type(const std::string& keys)
-{
-    for (char c : keys)
-        applyKey(static_cast<unsigned char>(c));
-}
-
 std::string times(int n, char c)
 {
     return std::string(static_cast<std::size_t>(n), c);
@@ -37,7 +31,7 @@ TEST_F(Controls, LatticeSizeStepsByTwoBetweenOneAndEleven)
     };
     for (const Case& c : cases) {
         resetViewerState();
-        type(c.keys);
+        typeCharacters(c.keys);
         EXPECT_EQ(AmountSphere, c.expected) << c.keys;
     }
 }
@@ -76,7 +70,7 @@ TEST_F(Controls, SizesFollowTheirExactArithmetic)
     };
     for (const Case& c : cases) {
         resetViewerState();
-        type(c.keys);
+        typeCharacters(c.keys);
         SCOPED_TRACE(c.keys);
         EXPECT_EQ(sphereSize, c.radius);
         EXPECT_EQ(vectorLength, c.overhang);

@@ -1,5 +1,7 @@
-// Which markers the frame may skip, checked against the clip volume itself.
+// Which markers the frame may skip, checked against the clip volume of the frustum
+// the window sets.
 #include "culling.h"
+#include "shell.h"
 
 #include <array>
 #include <cmath>
@@ -31,15 +33,29 @@ Matrix rotation(double degrees, double x, double y, double z)
 {
     const double a = degrees * 3.14159265358979323846 / 180;
     const double c = std::cos(a), s = std::sin(a), t = 1 - c;
-    return {float(t * x * x + c),     float(t * x * y + s * z), float(t * x * z - s * y), 0,
-            float(t * x * y - s * z), float(t * y * y + c),     float(t * y * z + s * x), 0,
-            float(t * x * z + s * y), float(t * y * z - s * x), float(t * z * z + c),     0,
-            0,                        0,                        0,                        1};
+    return {float(t * x * x + c),
+            float(t * x * y + s * z),
+            float(t * x * z - s * y),
+            0,
+            float(t * x * y - s * z),
+            float(t * y * y + c),
+            float(t * y * z + s * x),
+            0,
+            float(t * x * z + s * y),
+            float(t * y * z - s * x),
+            float(t * z * z + c),
+            0,
+            0,
+            0,
+            0,
+            1};
 }
 
-// The textbook form of glFrustum.
-Matrix frustum(double l, double r, double b, double t, double n, double f)
+// The textbook form of glFrustum, for the frustum resize sets in a window.
+Matrix projection(int width, int height)
 {
+    const Frustum f = frustumFor(width, height);
+    const double l = f.left, r = f.right, b = f.bottom, t = f.top, n = f.zNear;
     return {float(2 * n / (r - l)),
             0,
             0,
@@ -50,11 +66,11 @@ Matrix frustum(double l, double r, double b, double t, double n, double f)
             0,
             float((r + l) / (r - l)),
             float((t + b) / (t - b)),
-            float(-(f + n) / (f - n)),
+            float(-(f.zFar + n) / (f.zFar - n)),
             -1,
             0,
             0,
-            float(-2 * f * n / (f - n)),
+            float(-2 * f.zFar * n / (f.zFar - n)),
             0};
 }
 
@@ -80,13 +96,14 @@ TEST(Culling, BoundHoldsSphereShaftsAndHeads)
             << c.radius << " " << c.overhang;
 }
 
-// Eye 30 units back, frustum 1 wide at near 2: the left plane has the inward normal
-// (2, 0, -1) / sqrt(5) in eye space, so a centre at x = -15 - d * sqrt(5) / 2 on the
-// z = -30 plane lies d outside it. Likewise for the near and far planes along z.
+// Eye 30 units back in a square window, whose frustum is 1 wide at near 2 and ends
+// at 100: the left plane has the inward normal (2, 0, -1) / sqrt(5) in eye space, so
+// a centre at x = -15 - d * sqrt(5) / 2 on the z = -30 plane lies d outside it.
+// Likewise for the near and far planes along z.
 TEST(Culling, SkipsExactlyWhatLiesFartherOutsideThanTheBound)
 {
     const Matrix view = translation(0, 0, -30);
-    const Matrix proj = frustum(-1, 1, -1, 1, 2, 100);
+    const Matrix proj = projection(480, 480);
     const double bound = 1.5;
     const CullView cull = cullView(view.data(), proj.data(), bound);
     const float half = float(std::sqrt(5.0) / 2);
@@ -115,19 +132,13 @@ TEST(Culling, SkipsExactlyWhatLiesFartherOutsideThanTheBound)
 TEST(Culling, NonFiniteProjectionSkipsNothing)
 {
     const float inf = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
     const Matrix view = translation(0, 0, -30);
-    Matrix wide = frustum(-1, 1, -1, 1, 2, 100);
-    wide[0] = 0;
-    wide[8] = nan;
-    Matrix empty = frustum(-1, 1, -1, 1, 2, 100);
-    empty[5] = inf;
-    for (const Matrix& proj : {wide, empty}) {
+    for (const Matrix& proj : {projection(640, 0), projection(0, 0)}) {
         const CullView cull = cullView(view.data(), proj.data(), 1.0);
         EXPECT_TRUE(mayShow(cull, 1000, 1000, 1000));
         EXPECT_TRUE(mayShow(cull, 0, 0, 500));
     }
-    const CullView unbounded = cullView(view.data(), frustum(-1, 1, -1, 1, 2, 100).data(), inf);
+    const CullView unbounded = cullView(view.data(), projection(480, 480).data(), inf);
     EXPECT_TRUE(mayShow(unbounded, 1000, 1000, 1000));
 }
 
@@ -139,11 +150,13 @@ TEST(Culling, SkippedMarkersProjectOutsideTheClipVolume)
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     int skipped = 0, shown = 0;
     for (int trial = 0; trial < 200; trial++) {
-        const double ratio = std::exp(unit(rng) * 3);
-        const Matrix proj = ratio > 0.5 ? frustum(-ratio, ratio, -1, 1, 2, 100)
-                                        : frustum(-1, 1, -1 / ratio, 1 / ratio, 2, 100);
-        const Matrix view = product(product(translation(0, 0, -30), rotation(unit(rng) * 1e4, 1, 0, 0)),
-                                    rotation(unit(rng) * 1e4, 0, 1, 0));
+        // Windows from 20 times wider than tall to 20 times taller than wide.
+        const int width = static_cast<int>(std::lround(400 * std::exp(unit(rng) * 1.5)));
+        const int height = static_cast<int>(std::lround(400 * std::exp(unit(rng) * 1.5)));
+        const Matrix proj = projection(width, height);
+        const Matrix view =
+            product(product(translation(0, 0, -30), rotation(unit(rng) * 1e4, 1, 0, 0)),
+                    rotation(unit(rng) * 1e4, 0, 1, 0));
         const float gap = float(1.0 + unit(rng) * 0.9) * 4.0f;
         const double bound = markerBound(0.5 + std::fabs(unit(rng)), unit(rng) * 3);
         const CullView cull = cullView(view.data(), proj.data(), bound);

@@ -29,32 +29,10 @@ const std::pair<const char*, int> specialNames[] = {
     {"Home", GLUT_KEY_HOME},
 };
 
-struct State {
-    int amount, flag;
-    double radius;
-    float gap, overhang, x, y;
-    bool operator==(const State& o) const
-    {
-        return amount == o.amount && flag == o.flag && radius == o.radius && gap == o.gap &&
-               overhang == o.overhang && x == o.x && y == o.y;
-    }
-};
-
-State current()
-{
-    return {AmountSphere, functionFlag, sphereSize, spacing, vectorLength, xRot, yRot};
-}
-
 // Two states away from the defaults, between them leaving room for every key to act.
-void startFrom(int which)
+void startFrom(int style)
 {
-    resetViewerState();
-    AmountSphere = 7;
-    sphereSize = 1.5;
-    spacing = 2.0f;
-    vectorLength = 0.0f;
-    xRot = 3.0f;
-    functionFlag = which;
+    setViewerValues({7, 1.5, 2.0f, 0.0f, 3.0f, 0.0f, style, 30, 30});
 }
 
 // Whether a key press changes the viewer state from either starting state.
@@ -63,9 +41,9 @@ template <typename Press> bool acts(Press press)
     bool changed = false;
     for (int which = 0; which < 2 && !changed; which++) {
         startFrom(which);
-        const State before = current();
+        const ViewerValues before = viewerValues();
         press();
-        changed = !(current() == before);
+        changed = !(viewerValues() == before);
     }
     resetViewerState();
     return changed;

@@ -1,12 +1,19 @@
-// The credits line as drawn by freeglut's bitmap font, read back from the screen.
+// The credits line as drawn by freeglut's bitmap font, read back from the screen. The
+// reference pictures hold it pixel for pixel in a 640 by 480 window; here it must
+// stand where creditsBox says in windows of any size, the same line the same way in
+// from the lower right corner.
 #include "credits.h"
 #include "scene.h"
 #include "support/gl_test.h"
+#include "support/pictures.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 // A colour of the green-to-blue leg, which nothing else in the scene has.
-const Rgb expected{0, 127, 128};
+const Rgb textColour{0, 127, 128};
 
 class CreditsTest : public GlTest {
 protected:
@@ -16,7 +23,7 @@ protected:
         pinClock(0);
     }
 
-    // One frame whose step turns the colour into the expected one.
+    // One frame whose step turns the colour into the text colour.
     static Image frameAt(int width, int height)
     {
         openTestWindow(width, height);
@@ -29,63 +36,67 @@ protected:
     }
 };
 
-// GLUT's own drawing of the text in its 9x15 font where the line belongs: first
-// glyph 250 pixels in from the right edge, baseline 17 pixels up.
-Image reference(int width, int height)
+bool isText(Rgb p)
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, width, 0, height, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glColor3ub(static_cast<GLubyte>(expected.r), static_cast<GLubyte>(expected.g),
-               static_cast<GLubyte>(expected.b));
-    glRasterPos2i(width - creditsInset, 17);
-    glutBitmapString(GLUT_BITMAP_9_BY_15,
-                     reinterpret_cast<const unsigned char*>("Created by Vantrel Oskaby"));
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glutSwapBuffers();
-    return readFront();
+    return p.r == textColour.r && p.g == textColour.g && p.b == textColour.b;
 }
 
-// Pixels that are the credits colour in one picture and not in the other.
-int textDifferences(const Image& a, const Image& b)
+// Which pixels of the credits box show the text, row by row from its top left.
+std::vector<bool> textIn(const Image& img, Rect box)
 {
-    int n = 0;
-    for (int y = 0; y < a.height; y++)
-        for (int x = 0; x < a.width; x++) {
-            const Rgb p = a.at(x, y), q = b.at(x, y);
-            const bool inA = p.r == expected.r && p.g == expected.g && p.b == expected.b;
-            const bool inB = q.r == expected.r && q.g == expected.g && q.b == expected.b;
-            n += inA != inB;
-        }
-    return n;
+    std::vector<bool> lit;
+    for (int y = box.y0; y < box.y1; y++)
+        for (int x = box.x0; x < box.x1; x++)
+            lit.push_back(isText(img.at(x, y)));
+    return lit;
 }
 
-TEST_F(CreditsTest, LineIsTheTextNearTheLowerRightCornerAndFollowsTheRightEdge)
+// Columns from the box's left edge of the first and last pixels of text.
+std::pair<int, int> textColumns(const Image& img, Rect box)
 {
-    for (auto [w, h] : {std::pair{640, 480}, {400, 300}, {251, 40}}) {
+    int first = box.x1, last = -1;
+    for (int y = box.y0; y < box.y1; y++)
+        for (int x = box.x0; x < box.x1; x++)
+            if (isText(img.at(x, y))) {
+                first = std::min(first, x - box.x0);
+                last = std::max(last, x - box.x0);
+            }
+    return {first, last};
+}
+
+TEST_F(CreditsTest, LineStandsInItsBoxAndFollowsTheLowerRightCorner)
+{
+    const Rect home = creditsBox(640, 480);
+    const Image atHome = frameAt(640, 480);
+    // The first glyph starts in the box's first 9 columns, the last ends in its last 9.
+    const auto [first, last] = textColumns(atHome, home);
+    EXPECT_GE(first, 0);
+    EXPECT_LT(first, 9);
+    EXPECT_GE(last, creditsLineWidth - 9);
+
+    const std::pair<int, int> sizes[] = {{400, 300}, {1000, 300}, {creditsLineInset + 1, 40}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
         const Image img = frameAt(w, h);
         ASSERT_EQ(img.width, w);
-        const int drawn = countColour(img, expected, {0, 0, w, h});
-        EXPECT_GT(drawn, 150) << w << "x" << h;
-        EXPECT_EQ(textDifferences(img, reference(w, h)), 0) << w << "x" << h;
-        // The box the other tests leave out holds all of it.
-        EXPECT_EQ(countColour(img, expected, creditsBox(w, h)), drawn) << w << "x" << h;
+        const Rect box = creditsBox(w, h);
+        const int drawn = countColour(img, textColour, {0, 0, w, h});
+        EXPECT_GT(drawn, 150);
+        EXPECT_EQ(countColour(img, textColour, box), drawn) << "text outside the credits box";
+        EXPECT_TRUE(textIn(img, box) == textIn(atHome, home))
+            << "not the line of the 640x480 window";
     }
 }
 
+// The raster position falls outside the window a column short of the line's inset or
+// a row short of its baseline: GL then draws none of the text.
 TEST_F(CreditsTest, NoTextWhenTheRasterPositionFallsOutsideTheWindow)
 {
-    for (auto [w, h] : {std::pair{249, 300}, {400, 16}}) {
+    const std::pair<int, int> sizes[] = {{creditsLineInset - 1, 300},
+                                         {400, creditsLineBaseline - 1}};
+    for (auto [w, h] : sizes) {
         const Image img = frameAt(w, h);
-        EXPECT_EQ(countColour(img, expected, {0, 0, w, h}), 0) << w << "x" << h;
+        EXPECT_EQ(countColour(img, textColour, {0, 0, w, h}), 0) << w << "x" << h;
     }
 }
 

@@ -8,8 +8,10 @@
 #include "shell.h"
 #include "viewer_state.h"
 #include "support/gl_test.h"
+#include "support/pictures.h"
 #include "support/state_invariant.h"
-#include "support/xclient.h"
+#include "screen/wait.h"
+#include "screen/xclient.h"
 
 #include <GL/glx.h>
 #include <algorithm>
@@ -21,28 +23,23 @@
 
 namespace {
 
-void type(const std::string& keys)
-{
-    for (char c : keys)
-        applyKey(static_cast<unsigned char>(c));
-}
-
 struct Degenerate {
     const char* name;
     void (*setup)();
 };
 
 const Degenerate degenerate[] = {
-    {"smallest radius", [] { type(std::string(7, '-')); }},
-    {"no spacing", [] { type(std::string(37, 'z')); }},
-    {"overhang at its bound", [] { type(std::string(25, 'a')); }},
-    {"smallest radius under the bound", [] { type(std::string(25, 'a') + std::string(7, '-')); }},
-    {"shaft a hair below zero", [] { type("-" + std::string(25, 'a')); }},
+    {"smallest radius", [] { typeCharacters(std::string(7, '-')); }},
+    {"no spacing", [] { typeCharacters(std::string(37, 'z')); }},
+    {"overhang at its bound", [] { typeCharacters(std::string(25, 'a')); }},
+    {"smallest radius under the bound",
+     [] { typeCharacters(std::string(25, 'a') + std::string(7, '-')); }},
+    {"shaft a hair below zero", [] { typeCharacters("-" + std::string(25, 'a')); }},
     {"very long arrows", [] { vectorLength = 1000.0f; }},
-    {"very large radius", [] { type(std::string(300, '+')); }},
+    {"very large radius", [] { typeCharacters(std::string(300, '+')); }},
     {"largest lattice, no spacing, wire",
      [] {
-         type("222" + std::string(37, 'z'));
+         typeCharacters("222" + std::string(37, 'z'));
          special(GLUT_KEY_PAGE_UP, 0, 0);
      }},
 };
@@ -95,8 +92,12 @@ TEST_F(Hardening, RealKeyStormKeepsTheStateInRange)
 
     // The events arrive: three "2" and then Home.
     auto pumpUntil = [](auto done) {
-        for (int i = 0; i < 200 && !done(); i++)
-            pumpEvents();
+        waitUntil(
+            [&] {
+                glutMainLoopEvent();
+                return done();
+            },
+            20000, 5);
     };
     for (int i = 0; i < 3; i++)
         pressKey(dpy, XK_2);

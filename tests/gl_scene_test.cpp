@@ -3,6 +3,7 @@
 #include "shell.h"
 #include "viewer_state.h"
 #include "support/gl_test.h"
+#include "support/pictures.h"
 
 namespace {
 
@@ -101,8 +102,8 @@ void oneLargeMarker()
     sphereSize = 3.0;    // 48 pixels
     vectorLength = 3.0f; // shafts end 96 pixels out, heads 108
 }
-const Rect rightOfIt{375, 225, 435, 255}, leftOfIt{205, 225, 265, 255},
-    aboveIt{305, 135, 335, 190}, belowIt{305, 290, 335, 345}, onIt{305, 225, 335, 255};
+const Rect rightOfIt{375, 225, 435, 255}, leftOfIt{205, 225, 265, 255}, aboveIt{305, 135, 335, 190},
+    belowIt{305, 290, 335, 345}, onIt{305, 225, 335, 255};
 
 // Which side the red and green arrows show on as the marker spins a quarter turn
 // per second, red moving from +x towards the eye (+z); blue always points up.

@@ -11,41 +11,17 @@
 
 namespace {
 
-struct Snapshot {
-    int amount;
-    double radius;
-    float gap, overhang, x, y;
-    int flag, slices, stacks;
-};
-
-Snapshot snapshot()
-{
-    return {AmountSphere, sphereSize,   spacing, vectorLength, xRot,
-            yRot,         functionFlag, slices,  stacks};
-}
-
 // Taken during static initialisation, before any test has touched the state; the
 // state itself is constant-initialised, so it is already in place by then.
-const Snapshot atStartup = snapshot();
+const ViewerValues atStartup = viewerValues();
 
-void expectDefaults(const Snapshot& s)
-{
-    EXPECT_EQ(s.amount, 5);
-    EXPECT_EQ(s.radius, 0.7);
-    EXPECT_EQ(s.gap, 3.7f);
-    EXPECT_EQ(s.overhang, 0.3f);
-    EXPECT_EQ(s.x, 0.0f);
-    EXPECT_EQ(s.y, 0.0f);
-    EXPECT_EQ(s.flag, 0);
-    EXPECT_EQ(s.slices, 30);
-    EXPECT_EQ(s.stacks, 30);
-}
+const ViewerValues defaults = {5, 0.7, 3.7f, 0.3f, 0.0f, 0.0f, 0, 30, 30};
 
 using ViewerState = ProgramStateTest;
 
 TEST_F(ViewerState, StartsAtTheDefaultsWithTheirWidths)
 {
-    expectDefaults(atStartup);
+    EXPECT_EQ(atStartup, defaults);
     static_assert(std::is_same_v<decltype(sphereSize), double>);
     static_assert(std::is_same_v<decltype(spacing), float>);
     static_assert(std::is_same_v<decltype(vectorLength), float>);
@@ -63,20 +39,12 @@ TEST_F(ViewerState, ResetAndHomeRestoreEveryDefaultButTheSubdivisions)
     };
     for (auto [name, reset] : resets) {
         SCOPED_TRACE(name);
-        AmountSphere = 11;
-        sphereSize = 2.5;
-        spacing = 0.0f;
-        vectorLength = -2.5f;
-        xRot = -720.0f;
-        yRot = 33.0f;
-        functionFlag = 1;
-        slices = 7;
-        stacks = 9;
+        setViewerValues({11, 2.5, 0.0f, -2.5f, -720.0f, 33.0f, 1, 7, 9});
         reset();
-        EXPECT_EQ(slices, 7);
-        EXPECT_EQ(stacks, 9);
-        slices = stacks = 30;
-        expectDefaults(snapshot());
+        ViewerValues expected = defaults;
+        expected.slices = 7;
+        expected.stacks = 9;
+        EXPECT_EQ(viewerValues(), expected);
     }
 }
 

@@ -4,7 +4,7 @@
 // tests/golden/references.txt: characters, and special keys in angle brackets
 // (<Left> <Right> <Up> <Down> <PageUp> <PageDown> <Home>).
 // usage: xkeys TITLE KEYS
-#include "support/xclient.h"
+#include "screen/xclient.h"
 
 #include <X11/XKBlib.h>
 #include <cstdio>

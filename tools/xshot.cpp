@@ -1,10 +1,10 @@
 // Waits for a window with the given title to show a drawn, settled picture, writes
 // it as a PNG and closes the window as a window manager would.
 // usage: xshot TITLE OUT.png
-// Built without the tests; they share its X and picture helpers (tools/support).
-#include "support/image.h"
-#include "support/wait.h"
-#include "support/xclient.h"
+// Built without the tests; they share its X and picture helpers (tools/screen).
+#include "screen/image.h"
+#include "screen/wait.h"
+#include "screen/xclient.h"
 
 #include <cstdio>
 

@@ -1,23 +1,13 @@
 #include "gl_window.h"
 
 #include "shell.h"
-#include "support/wait.h"
-#include "support/xclient.h"
+#include "screen/wait.h"
+#include "screen/xclient.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
-#include <chrono>
-#include <thread>
 
 static int window = 0;
-
-void pumpEvents()
-{
-    for (int i = 0; i < 20; i++) {
-        glutMainLoopEvent();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 void openTestWindow(int width, int height)
 {

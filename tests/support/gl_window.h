@@ -2,16 +2,13 @@
 // draw with the real library and read the pixels back.
 #pragma once
 
-#include "support/image.h"
+#include "screen/image.h"
 
 #include <array>
 
 // Creates the window once per process (on the first call), then waits until it has
 // the given client size and runs resize for it.
 void openTestWindow(int width = 640, int height = 480);
-
-// Lets freeglut handle pending window-system events.
-void pumpEvents();
 
 // What the window shows: the front buffer after display() swapped.
 Image readFront();

@@ -1,6 +1,7 @@
 #include "support/pictures.h"
 
 #include <GL/glx.h>
+#include <png.h>
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +24,7 @@ int largestStep(const Image& a, const Image& b, std::size_t pixel)
 }
 
 // The expected picture faded to a pale copy, with pixels that differ a little in
-// orange and those more than 32 levels off in magenta.
+// orange and those far off in magenta.
 Image diffImage(const Image& expected, const Image& actual)
 {
     Image diff = expected;
@@ -34,7 +35,7 @@ Image diffImage(const Image& expected, const Image& actual)
             v = static_cast<std::uint8_t>(192 + v / 4);
         }
         if (step > 0) {
-            const Rgb mark = step > 32 ? Rgb{255, 0, 255} : Rgb{255, 140, 0};
+            const Rgb mark = step > farOffLevels() ? Rgb{255, 0, 255} : Rgb{255, 140, 0};
             diff.rgb[i * 3] = static_cast<std::uint8_t>(mark.r);
             diff.rgb[i * 3 + 1] = static_cast<std::uint8_t>(mark.g);
             diff.rgb[i * 3 + 2] = static_cast<std::uint8_t>(mark.b);
@@ -63,6 +64,86 @@ std::string withoutVectorWidth(const std::string& stack)
 
 } // namespace
 
+int countColour(const Image& img, Rgb c, Rect a)
+{
+    int n = 0;
+    for (int y = std::max(a.y0, 0); y < std::min(a.y1, img.height); y++)
+        for (int x = std::max(a.x0, 0); x < std::min(a.x1, img.width); x++) {
+            const Rgb p = img.at(x, y);
+            n += p.r == c.r && p.g == c.g && p.b == c.b;
+        }
+    return n;
+}
+
+double meanColumn(const Image& img, Hue hue, Rect a)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = std::max(a.y0, 0); y < std::min(a.y1, img.height); y++)
+        for (int x = std::max(a.x0, 0); x < std::min(a.x1, img.width); x++)
+            if (classify(img.at(x, y)) == hue) {
+                sum += x;
+                n++;
+            }
+    return n ? sum / n : -1.0;
+}
+
+bool showsLattice(const Image& img)
+{
+    return countHue(withoutCredits(img), Hue::Grey) > 20000;
+}
+
+int differingPixels(const Image& a, const Image& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    int n = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); i += 3)
+        n += a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2];
+    return n;
+}
+
+Rect hueBox(const Image& img, Hue hue)
+{
+    Rect box{img.width, img.height, 0, 0};
+    for (int y = 0; y < img.height; y++)
+        for (int x = 0; x < img.width; x++)
+            if (classify(img.at(x, y)) == hue) {
+                box.x0 = std::min(box.x0, x);
+                box.y0 = std::min(box.y0, y);
+                box.x1 = std::max(box.x1, x + 1);
+                box.y1 = std::max(box.y1, y + 1);
+            }
+    return box;
+}
+
+int sharpSteps(const Image& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height; y++)
+        for (int x = 0; x + 1 < img.width; x++)
+            n += std::abs(img.at(x, y).g - img.at(x + 1, y).g) > 40;
+    return n;
+}
+
+Image readPng(const std::string& path)
+{
+    Image img;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str()))
+        return img;
+    png.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return img;
+    }
+    img.width = static_cast<int>(png.width);
+    img.height = static_cast<int>(png.height);
+    img.rgb = std::move(pixels);
+    return img;
+}
 ::testing::AssertionResult picturesMatch(const Image& expected, const Image& actual,
                                          const std::string& name, Tolerance tolerance)
 {
@@ -81,14 +162,14 @@ std::string withoutVectorWidth(const std::string& stack)
             const int x = static_cast<int>(i % expected.width);
             const int y = static_cast<int>(i / expected.width);
             differing += step > 0;
-            farOff += step > 32;
+            farOff += step > farOffLevels();
             inCredits +=
                 step > 0 && x >= credits.x0 && x < credits.x1 && y >= credits.y0 && y < credits.y1;
         }
         match = differing <= tolerance.differing * double(pixels) &&
                 farOff <= tolerance.farOff * double(pixels) && inCredits == 0;
         why << name << ": " << differing << " of " << pixels << " pixels differ, " << farOff
-            << " by more than 32 levels, " << inCredits
+            << " by more than " << farOffLevels() << " levels, " << inCredits
             << " in the credits line (allowed: " << tolerance.differing * 100 << "%, "
             << tolerance.farOff * 100 << "% and none)";
         if (match)
@@ -181,8 +262,8 @@ std::string glStack()
     const Tolerance tolerance = ::tolerance(otherVectors ? "vectors" : "renderer");
     std::printf("%s: the reference pictures were made on\n  %s\nbut this is\n  %s\n"
                 "so they are compared within a tolerance: at most %g%% of pixels differ, "
-                "at most %g%% by more than 32 levels\n",
+                "at most %g%% by more than %d levels\n",
                 name.c_str(), madeOn.c_str(), here.c_str(), tolerance.differing * 100,
-                tolerance.farOff * 100);
+                tolerance.farOff * 100, farOffLevels());
     return picturesMatch(expected, actual, name, tolerance);
 }

@@ -2,11 +2,27 @@
 // reference pictures, leaving the evidence in the build tree when they differ.
 #pragma once
 
-#include "support/image.h"
+#include "screen/image.h"
 #include "support/references.h"
 
 #include <gtest/gtest.h>
 #include <string>
+
+int countColour(const Image& img, Rgb colour, Rect area);
+// Mean column of the pixels of one hue in an area; -1 when there are none.
+double meanColumn(const Image& img, Hue hue, Rect area);
+// Smallest rectangle holding every pixel of one hue.
+Rect hueBox(const Image& img, Hue hue);
+// The lattice is drawn: over 20000 grey pixels, the credits left out.
+bool showsLattice(const Image& img);
+// Neighbouring pixels in a row whose green differs by more than 40: few where shading
+// is smooth, many across a wire mesh.
+int sharpSteps(const Image& img);
+// Pixels that differ between two pictures of one size; -1 when the sizes differ.
+int differingPixels(const Image& a, const Image& b);
+
+// An 8-bit RGB PNG as writePng writes it; an empty image if it cannot be read.
+Image readPng(const std::string& path);
 
 // Passes when the pictures match within the tolerance, and the credits line exactly.
 // Otherwise writes the expected and actual pictures and a diff image, named for the
@@ -18,9 +34,9 @@
 // The GL stack drawing here, as one line: renderer, GL version, freeglut version.
 std::string glStack();
 
-// A committed reference picture, the file tests/golden/references.txt names for it. Byte for byte on the stack the pictures were made on, recorded
-// in tests/golden/STACK; elsewhere within a stated tolerance, said in the output: a
-// few pixels for the same driver on another processor, a few percent for another.
-// With QUARNELLE_REGENERATE=1 in the environment the picture is written instead, and
-// the output says whether and how much it changed.
+// A committed reference picture, the file tests/golden/references.txt names for it. Byte for byte
+// on the stack the pictures were made on, recorded in tests/golden/STACK; elsewhere within a stated
+// tolerance, said in the output: a few pixels for the same driver on another processor, a few
+// percent for another. With QUARNELLE_REGENERATE=1 in the environment the picture is written
+// instead, and the output says whether and how much it changed.
 ::testing::AssertionResult matchesReference(const Image& actual, const std::string& name);

@@ -1,6 +1,6 @@
 #include "support/process.h"
 
-#include "support/wait.h"
+#include "screen/wait.h"
 
 #include <algorithm>
 #include <chrono>
@@ -106,6 +106,7 @@ double cpuSeconds(pid_t pid)
 double coreShare(pid_t pid, double seconds)
 {
     const double before = cpuSeconds(pid);
+    // A share of time is measured over time: the one fixed wait that waits for nothing.
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     return (cpuSeconds(pid) - before) / seconds;
 }

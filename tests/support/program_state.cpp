@@ -1,8 +1,60 @@
 #include "support/program_state.h"
 
+#include "controls.h"
 #include "credits.h"
 #include "scene.h"
 #include "viewer_state.h"
+
+bool operator==(const ViewerValues& a, const ViewerValues& b)
+{
+    return a.amount == b.amount && a.radius == b.radius && a.spacing == b.spacing &&
+           a.overhang == b.overhang && a.xRot == b.xRot && a.yRot == b.yRot && a.style == b.style &&
+           a.slices == b.slices && a.stacks == b.stacks;
+}
+
+std::ostream& operator<<(std::ostream& os, const ViewerValues& v)
+{
+    const auto precision = os.precision(17);
+    os << "size " << v.amount << ", radius " << v.radius << ", spacing " << v.spacing
+       << ", overhang " << v.overhang << ", xRot " << v.xRot << ", yRot " << v.yRot
+       << (v.style == 1 ? ", wire" : ", solid") << ", " << v.slices << "x" << v.stacks;
+    os.precision(precision);
+    return os;
+}
+
+ViewerValues viewerValues()
+{
+    return {AmountSphere, sphereSize,   spacing, vectorLength, xRot,
+            yRot,         functionFlag, slices,  stacks};
+}
+
+void setViewerValues(const ViewerValues& v)
+{
+    AmountSphere = v.amount;
+    sphereSize = v.radius;
+    spacing = v.spacing;
+    vectorLength = v.overhang;
+    xRot = v.xRot;
+    yRot = v.yRot;
+    functionFlag = v.style;
+    slices = v.slices;
+    stacks = v.stacks;
+}
+
+bool operator==(const CreditsValues& a, const CreditsValues& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.count == b.count;
+}
+
+std::ostream& operator<<(std::ostream& os, const CreditsValues& c)
+{
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ") after " << c.count << " frames";
+}
+
+CreditsValues creditsValues()
+{
+    return {r, g, b, count};
+}
 
 static int pinnedMs = 0;
 
@@ -26,4 +78,10 @@ void resetProgramState()
     count = 0;
     setElapsedClock(nullptr);
     setScenePath(ScenePath::Cached);
+}
+
+void typeCharacters(const std::string& keys)
+{
+    for (char c : keys)
+        applyKey(static_cast<unsigned char>(c));
 }

@@ -1,8 +1,30 @@
-// All of the program's process-wide state, put back as it is at start-up, so that
-// tests pass in any order.
+// All of the program's process-wide state: taken, set and compared as values, and put
+// back as it is at start-up, so that tests pass in any order.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+// The viewer state's variables.
+struct ViewerValues {
+    int amount;
+    double radius;
+    float spacing, overhang, xRot, yRot;
+    int style, slices, stacks;
+};
+bool operator==(const ViewerValues& a, const ViewerValues& b);
+std::ostream& operator<<(std::ostream& os, const ViewerValues& v);
+ViewerValues viewerValues();
+void setViewerValues(const ViewerValues& v);
+
+// The credits colour and its frame counter.
+struct CreditsValues {
+    int r, g, b, count;
+};
+bool operator==(const CreditsValues& a, const CreditsValues& b);
+std::ostream& operator<<(std::ostream& os, const CreditsValues& c);
+CreditsValues creditsValues();
 
 // The viewer state, the credits colour and its frame counter, the spin's clock and
 // the way frames are drawn.
@@ -10,6 +32,9 @@ void resetProgramState();
 
 // Pins the spin's clock at a number of milliseconds; the reset unpins it.
 void pinClock(int ms);
+
+// Each character through the character-key handler, without a window.
+void typeCharacters(const std::string& keys);
 
 // Starts and ends each test with the program's state as at start-up, whatever the
 // test before it did or left undone.

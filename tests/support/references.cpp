@@ -12,6 +12,7 @@ namespace {
 struct Cases {
     std::vector<Reference> pictures;
     std::map<std::string, Tolerance> tolerances;
+    int farOffLevels = -1;
 };
 
 [[noreturn]] void bad(const std::string& why)
@@ -68,6 +69,9 @@ const Cases& cases()
                 if (words >> where && where != "desktop")
                     bad("malformed: " + line);
                 c.pictures.push_back(r);
+            } else if (kind == "far-off") {
+                if (!(words >> c.farOffLevels))
+                    bad("malformed: " + line);
             } else if (kind == "tolerance") {
                 std::string name;
                 Tolerance t;
@@ -78,6 +82,8 @@ const Cases& cases()
                 bad("unknown line: " + line);
             }
         }
+        if (c.farOffLevels < 0)
+            bad("no far-off line");
         return c;
     }();
     return all;
@@ -104,4 +110,9 @@ Tolerance tolerance(const std::string& name)
     if (found == cases().tolerances.end())
         bad("no tolerance " + name);
     return found->second;
+}
+
+int farOffLevels()
+{
+    return cases().farOffLevels;
 }

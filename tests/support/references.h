@@ -21,7 +21,7 @@ struct Reference {
 };
 
 // How far two pictures may differ: the share of pixels that differ at all, and the
-// share that differ by more than 32 levels in some channel. Zero: byte for byte.
+// share that are far off. Zero: byte for byte.
 struct Tolerance {
     double differing = 0.0;
     double farOff = 0.0;
@@ -32,3 +32,5 @@ const std::vector<Reference>& references();
 const Reference& reference(const std::string& name);
 // The named tolerance of the file; aborts when there is none.
 Tolerance tolerance(const std::string& name);
+// A pixel is far off when some channel differs by more than this many levels.
+int farOffLevels();

@@ -1,10 +1,36 @@
 #include "support/viewer.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <sys/wait.h>
 
 const std::string viewerProgram = QUARNELLE_BINARY;
+
+Image grabOnScreen(Display* dpy, Window win)
+{
+    const Geometry g = windowGeometry(dpy, win);
+    const int x0 = std::max(g.x, 0), y0 = std::max(g.y, 0);
+    const int x1 = std::min(g.x + g.width, DisplayWidth(dpy, DefaultScreen(dpy)));
+    const int y1 = std::min(g.y + g.height, DisplayHeight(dpy, DefaultScreen(dpy)));
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return grab(dpy, DefaultRootWindow(dpy), x0, y0, x1 - x0, y1 - y0);
+}
+
+Window frameOf(Display* dpy, Window win)
+{
+    Window root, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    while (XQueryTree(dpy, win, &root, &parent, &children, &n)) {
+        if (children)
+            XFree(children);
+        if (parent == root || !parent)
+            return win;
+        win = parent;
+    }
+    return win;
+}
 
 Viewer::Viewer(const std::vector<std::string>& args)
     : dpy(openDisplay()), proc(launch(viewerProgram, args))

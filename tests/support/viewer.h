@@ -1,14 +1,23 @@
 // The built viewer, running on the test display, as the program tests drive it.
 #pragma once
 
+#include "support/pictures.h"
 #include "support/process.h"
-#include "support/wait.h"
-#include "support/xclient.h"
+#include "screen/wait.h"
+#include "screen/xclient.h"
 
 #include <string>
 #include <vector>
 
 extern const std::string viewerProgram;
+
+// The part of a window that lies on the screen, taken from the root window; empty
+// when none of it does.
+Image grabOnScreen(Display* dpy, Window win);
+
+// The window manager's frame around a client window: its ancestor just below the
+// root, or the window itself when nothing frames it.
+Window frameOf(Display* dpy, Window win);
 
 // One running viewer, closed the way a window manager would close it.
 class Viewer {

@@ -1,6 +1,6 @@
-#include "support/xclient.h"
+#include "screen/xclient.h"
 
-#include "support/wait.h"
+#include "screen/wait.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -13,8 +13,7 @@ Display* openDisplay()
     return XOpenDisplay(nullptr);
 }
 
-// An area of a window or of the screen, read back from the server.
-static Image grab(Display* dpy, Drawable from, int x, int y, int width, int height)
+Image grab(Display* dpy, Drawable from, int x, int y, int width, int height)
 {
     XImage* xi = XGetImage(dpy, from, x, y, static_cast<unsigned>(width),
                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
@@ -39,17 +38,6 @@ static Image grab(Display* dpy, Drawable from, int x, int y, int width, int heig
 Image grabWindow(Display* dpy, Window win, int width, int height)
 {
     return grab(dpy, win, 0, 0, width, height);
-}
-
-Image grabOnScreen(Display* dpy, Window win)
-{
-    const Geometry g = windowGeometry(dpy, win);
-    const int x0 = std::max(g.x, 0), y0 = std::max(g.y, 0);
-    const int x1 = std::min(g.x + g.width, DisplayWidth(dpy, DefaultScreen(dpy)));
-    const int y1 = std::min(g.y + g.height, DisplayHeight(dpy, DefaultScreen(dpy)));
-    if (x1 <= x0 || y1 <= y0)
-        return {};
-    return grab(dpy, DefaultRootWindow(dpy), x0, y0, x1 - x0, y1 - y0);
 }
 
 std::string windowTitle(Display* dpy, Window win)
@@ -112,20 +100,6 @@ Window waitForWindowTitled(Display* dpy, const std::string& start, int timeoutMs
         [&] { return (found = findWindow(dpy, DefaultRootWindow(dpy), start, 3, true)) != 0; },
         timeoutMs);
     return found;
-}
-
-Window frameOf(Display* dpy, Window win)
-{
-    Window root, parent = 0, *children = nullptr;
-    unsigned n = 0;
-    while (XQueryTree(dpy, win, &root, &parent, &children, &n)) {
-        if (children)
-            XFree(children);
-        if (parent == root || !parent)
-            return win;
-        win = parent;
-    }
-    return win;
 }
 
 Geometry windowGeometry(Display* dpy, Window win)

@@ -1,4 +1,5 @@
-// RGB images read back from GL or X, and the colour classes the scene uses.
+// RGB images read back from GL or X, the colour classes the scene uses, and where
+// the credits line stands: what the screenshot's grabber needs, and the tests too.
 #pragma once
 
 #include <cstdint>
@@ -32,32 +33,22 @@ struct Rect {
 
 int countHue(const Image& img, Hue hue, Rect area);
 int countHue(const Image& img, Hue hue);
-int countColour(const Image& img, Rgb colour, Rect area);
-// Mean column of the pixels of one hue in an area; -1 when there are none.
-double meanColumn(const Image& img, Hue hue, Rect area);
 
-// Where the credits line can draw in a window of this size: its colour cycles with
-// the frame count, so colour counts and motion checks leave it out.
+// Where the credits line must stand: its first glyph this far in from the window's
+// right edge, its baseline this far above the bottom edge (the 9x15 font's height
+// of 16, and one more), 25 glyphs of 9 pixels.
+constexpr int creditsLineInset = 250;
+constexpr int creditsLineBaseline = 17;
+constexpr int creditsLineWidth = 25 * 9;
+// The box the line's glyphs can reach in a window of this size: 12 rows above the
+// baseline and 3 below it. Its colour cycles with the frame count, so colour counts
+// and motion checks leave it out.
 Rect creditsBox(int width, int height);
 // A copy with an area painted black, a colour nothing counts.
 Image blackedOut(Image img, Rect area);
 // A copy with the credits box painted black.
 Image withoutCredits(Image img);
-
-// The lattice is drawn: over 20000 grey pixels, the credits left out.
-bool showsLattice(const Image& img);
 // The pictures differ outside the credits line: the lattice moved.
 bool latticeMoved(const Image& before, const Image& now);
-// Pixels that differ between two pictures of one size; -1 when the sizes differ.
-int differingPixels(const Image& a, const Image& b);
-
-// Smallest rectangle holding every pixel of one hue.
-Rect hueBox(const Image& img, Hue hue);
-
-// Neighbouring pixels in a row whose green differs by more than 40: few where shading
-// is smooth, many across a wire mesh.
-int sharpSteps(const Image& img);
 
 bool writePng(const Image& img, const std::string& path);
-// An 8-bit RGB PNG as written above; an empty image if it cannot be read.
-Image readPng(const std::string& path);

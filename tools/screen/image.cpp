@@ -1,6 +1,4 @@
-#include "image.h"
-
-#include "credits.h"
+#include "screen/image.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,37 +39,10 @@ int countHue(const Image& img, Hue hue)
     return countHue(img, hue, {0, 0, img.width, img.height});
 }
 
-int countColour(const Image& img, Rgb c, Rect a)
-{
-    int n = 0;
-    for (int y = std::max(a.y0, 0); y < std::min(a.y1, img.height); y++)
-        for (int x = std::max(a.x0, 0); x < std::min(a.x1, img.width); x++) {
-            const Rgb p = img.at(x, y);
-            n += p.r == c.r && p.g == c.g && p.b == c.b;
-        }
-    return n;
-}
-
-double meanColumn(const Image& img, Hue hue, Rect a)
-{
-    double sum = 0;
-    int n = 0;
-    for (int y = std::max(a.y0, 0); y < std::min(a.y1, img.height); y++)
-        for (int x = std::max(a.x0, 0); x < std::min(a.x1, img.width); x++)
-            if (classify(img.at(x, y)) == hue) {
-                sum += x;
-                n++;
-            }
-    return n ? sum / n : -1.0;
-}
-
 Rect creditsBox(int width, int height)
 {
-    // Baseline one row above the 9x15 font's height of 16 (a GL test holds it), 25
-    // glyphs of 9 pixels; the font reaches 12 rows above the baseline and 3 below it.
-    const int baseline = 16 + 1;
-    return {width - creditsInset, height - baseline - 12, width - creditsInset + 25 * 9,
-            height - baseline + 4};
+    const int left = width - creditsLineInset, baseline = height - creditsLineBaseline;
+    return {left, baseline - 12, left + creditsLineWidth, baseline + 4};
 }
 
 Image blackedOut(Image img, Rect area)
@@ -88,47 +59,9 @@ Image withoutCredits(Image img)
     return blackedOut(std::move(img), box);
 }
 
-bool showsLattice(const Image& img)
-{
-    return countHue(withoutCredits(img), Hue::Grey) > 20000;
-}
-
 bool latticeMoved(const Image& before, const Image& now)
 {
     return withoutCredits(before).rgb != withoutCredits(now).rgb;
-}
-
-int differingPixels(const Image& a, const Image& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return -1;
-    int n = 0;
-    for (std::size_t i = 0; i < a.rgb.size(); i += 3)
-        n += a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2];
-    return n;
-}
-
-Rect hueBox(const Image& img, Hue hue)
-{
-    Rect box{img.width, img.height, 0, 0};
-    for (int y = 0; y < img.height; y++)
-        for (int x = 0; x < img.width; x++)
-            if (classify(img.at(x, y)) == hue) {
-                box.x0 = std::min(box.x0, x);
-                box.y0 = std::min(box.y0, y);
-                box.x1 = std::max(box.x1, x + 1);
-                box.y1 = std::max(box.y1, y + 1);
-            }
-    return box;
-}
-
-int sharpSteps(const Image& img)
-{
-    int n = 0;
-    for (int y = 0; y < img.height; y++)
-        for (int x = 0; x + 1 < img.width; x++)
-            n += std::abs(img.at(x, y).g - img.at(x + 1, y).g) > 40;
-    return n;
 }
 
 bool writePng(const Image& img, const std::string& path)
@@ -153,23 +86,4 @@ bool writePng(const Image& img, const std::string& path)
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
-}
-
-Image readPng(const std::string& path)
-{
-    Image img;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return img;
-    png.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return img;
-    }
-    img.width = static_cast<int>(png.width);
-    img.height = static_cast<int>(png.height);
-    img.rgb = std::move(pixels);
-    return img;
 }

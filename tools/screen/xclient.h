@@ -2,7 +2,7 @@
 // close requests, grab what is on screen.
 #pragma once
 
-#include "image.h"
+#include "screen/image.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -14,19 +14,14 @@
 Display* openDisplay();
 
 Image grabWindow(Display* dpy, Window win, int width, int height);
-// The part of a window that lies on the screen, taken from the root window; empty
-// when none of it does.
-Image grabOnScreen(Display* dpy, Window win);
+// An area of a window or of the screen, read back from the server.
+Image grab(Display* dpy, Drawable from, int x, int y, int width, int height);
 
 // The first viewable window with this title, a top-level one or one that a window
 // manager has framed, or 0 when none appears in time.
 Window waitForWindow(Display* dpy, const std::string& title, int timeoutMs = 10000);
 // The same for a window whose title starts with the given text, as a browser's does.
 Window waitForWindowTitled(Display* dpy, const std::string& start, int timeoutMs = 10000);
-
-// The window manager's frame around a client window: its ancestor just below the
-// root, or the window itself when nothing frames it.
-Window frameOf(Display* dpy, Window win);
 
 struct Geometry {
     int x, y, width, height; // client area, in root coordinates
