@@ -1,6 +1,7 @@
 #include "shapes.h"
 
 #include "colour.h"
+#include "markers.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -177,6 +178,7 @@ void uploadShapeBatches(const std::vector<ShapeBatch>& batches, ShapeBuffers& bu
 
 void drawShapeBatches(const std::vector<ShapeBatch>& batches, const ShapeBuffers& buffers)
 {
+    drawRecordedMarkers();
     const bool buffered = buffers.vertices != 0;
     glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);

@@ -3,6 +3,7 @@
 // where glBitmap would put its fragment.
 #include "bitmap_font.h"
 #include "colour.h"
+#include "markers.h"
 
 #include <GL/freeglut.h>
 #include <cmath>
@@ -87,6 +88,7 @@ void glutBitmapString(void* fontID, const unsigned char* string)
     }
     raster.x = x;
 
+    drawRecordedMarkers();
     GLint vp[4], mode;
     glGetIntegerv(GL_VIEWPORT, vp);
     glGetIntegerv(GL_MATRIX_MODE, &mode);
