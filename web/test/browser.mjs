@@ -79,6 +79,23 @@ export async function canvasPixels(page) {
   return { png, ...fromPng(png) };
 }
 
+// GLUT's clock reads Date.now: pinned to the time last set, on this document and on
+// every one loaded after it (a reload keeps the pinned time). Only Date.now: the
+// browser's own frames keep their pace, so that a page cannot ask for frames faster
+// than the browser draws them (Playwright's clock would run animation frames on its
+// own timer).
+function pin(time) {
+  window.pinnedNow = time;
+  if (!Date.realNow) {
+    Date.realNow = Date.now;
+    Date.now = () => window.pinnedNow ?? Date.realNow();
+  }
+}
+export async function pinClock(page, time) {
+  await page.addInitScript(pin, time);
+  await page.evaluate(pin, time);
+}
+
 // Counts the frames a page draws, at each clear of its canvas, in window.framesDrawn.
 export async function countFrames(page) {
   await page.addInitScript(() => {

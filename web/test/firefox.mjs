@@ -4,20 +4,6 @@
 // on the test's Xvfb, where WebGL draws on Mesa's llvmpipe.
 import puppeteer from 'puppeteer-core';
 
-// GLUT's clock reads Date.now: pinned to the time last set, on this document and on
-// every one loaded after it (a reload keeps the pinned time).
-function pin(time) {
-  window.pinnedNow = time;
-  if (!Date.realNow) {
-    Date.realNow = Date.now;
-    Date.now = () => window.pinnedNow ?? Date.realNow();
-  }
-}
-async function pinClock(page, time) {
-  await page.evaluateOnNewDocument(pin, time);
-  await page.evaluate(pin, time);
-}
-
 // Firefox's own warnings about a page (WebGL's among them) reach WebDriver BiDi's
 // log only when the page itself logs them; on its standard streams they all come, as
 // "JavaScript warning: ..." lines. Each goes to the console watchers of the open
@@ -61,8 +47,7 @@ function adapt(page, watchers) {
       watchers.set(handler, () => origin);
       page.once('close', () => watchers.delete(handler));
     },
-    clock: { setFixedTime: (time) => pinClock(page, time) },
-    addInitScript: (fn) => page.evaluateOnNewDocument(fn),
+    addInitScript: (fn, arg) => page.evaluateOnNewDocument(fn, arg),
     goto: (url) => {
       origin = new URL(url).origin;
       return page.goto(url);

@@ -13,7 +13,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { serve, setups, launchSetup, canvasPixels, countFrames, until } from './browser.mjs';
+import { serve, setups, launchSetup, canvasPixels, countFrames, pinClock, until } from './browser.mjs';
 import { references, matchesReference } from './pictures.mjs';
 
 const cases = references(process.env.QUARNELLE_SOURCE_DIR).filter((c) => !c.desktopOnly);
@@ -46,7 +46,7 @@ async function openPage(browser) {
   const page = await browser.context.newPage();
   page.messages = watchConsole(page);
   await countFrames(page);
-  await page.clock.setFixedTime(start);
+  await pinClock(page, start);
   await page.goto(await pageUrl());
   await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 30000 });
   return page;
@@ -172,7 +172,7 @@ function drawingTests(setup, browser) {
     test(`draws the Linux build's picture: ${c.name}`, async () => {
       const page = await openPage(browser);
       await typeKeys(page, c.keys);
-      await page.clock.setFixedTime(start + c.ms);
+      await pinClock(page, start + c.ms);
       await matches(page, c.name);
       await closeClean(page);
     });
@@ -190,7 +190,7 @@ function drawingTests(setup, browser) {
         }));
     });
     await typeKeys(page, [{ text: '!' }, ...keysCase.keys]);
-    await page.clock.setFixedTime(start + keysCase.ms);
+    await pinClock(page, start + keysCase.ms);
     await matches(page, 'keys');
     await closeClean(page);
   });
@@ -215,7 +215,7 @@ function drawingTests(setup, browser) {
     test('keys typed on a German X keyboard act by the character typed', async () => {
       const page = await openPage(browser);
       await typeInLayout(page, 'de', '"!' + keysCase.keys.map((k) => k.written).join(''));
-      await page.clock.setFixedTime(start + keysCase.ms);
+      await pinClock(page, start + keysCase.ms);
       await matches(page, 'keys');
       await closeClean(page);
     });
@@ -227,7 +227,7 @@ function drawingTests(setup, browser) {
   test('a lost context stops the frames and says so; restored, the same scene', async () => {
     const page = await openPage(browser);
     await typeKeys(page, keysCase.keys);
-    await page.clock.setFixedTime(start + keysCase.ms);
+    await pinClock(page, start + keysCase.ms);
     await settledPicture(page);
     await page.evaluate(() => {
       window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');
