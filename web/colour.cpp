@@ -1,11 +1,19 @@
 #include "colour.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 
 static float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+static bool colourSet = false;
 
 void setColour(float r, float g, float b, float a)
 {
+    // The emulation hands every colour to WebGL. Each marker sets its grey again,
+    // which changes nothing while markers are drawn by instancing: no call for it.
+    const float wanted[4] = {r, g, b, a};
+    if (colourSet && std::equal(wanted, wanted + 4, colour))
+        return;
+    colourSet = true;
     colour[0] = r;
     colour[1] = g;
     colour[2] = b;

@@ -99,7 +99,7 @@ void glutBitmapString(void* fontID, const unsigned char* string)
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glColor4f(raster.colour[0], raster.colour[1], raster.colour[2], raster.colour[3]);
+    setColour(raster.colour[0], raster.colour[1], raster.colour[2], raster.colour[3]);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, squares.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(squares.size() / 2));
