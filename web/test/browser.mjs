@@ -96,6 +96,37 @@ export async function pinClock(page, time) {
   await page.evaluate(pin, time);
 }
 
+// Counts the WebGL calls of each frame, from one clear of the canvas to the next, in
+// window.callsPerFrame (the last frames, newest last): every method of the context,
+// and of each extension it hands out.
+export async function countCalls(page) {
+  await page.addInitScript(() => {
+    window.callsPerFrame = [];
+    let calls = 0;
+    const wrapped = new Set();
+    const wrap = (proto) => {
+      if (wrapped.has(proto)) return;
+      wrapped.add(proto);
+      for (const name of Object.getOwnPropertyNames(proto)) {
+        const real = Object.getOwnPropertyDescriptor(proto, name).value;
+        if (typeof real !== 'function' || name === 'constructor') continue;
+        proto[name] = function (...args) {
+          if (name === 'clear') {
+            window.callsPerFrame = [...window.callsPerFrame.slice(-9), calls];
+            calls = 0;
+          }
+          calls++;
+          const result = real.apply(this, args);
+          if (name === 'getExtension' && result) wrap(Object.getPrototypeOf(result));
+          return result;
+        };
+      }
+    };
+    wrap(WebGLRenderingContext.prototype);
+    wrap(WebGL2RenderingContext.prototype);
+  });
+}
+
 // Counts the frames a page draws, at each clear of its canvas, in window.framesDrawn.
 export async function countFrames(page) {
   await page.addInitScript(() => {

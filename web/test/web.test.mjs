@@ -13,7 +13,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { serve, setups, launchSetup, canvasPixels, countFrames, pinClock, until } from './browser.mjs';
+import { serve, setups, launchSetup, canvasPixels, countCalls, countFrames, pinClock, until } from './browser.mjs';
 import { references, matchesReference } from './pictures.mjs';
 
 const cases = references(process.env.QUARNELLE_SOURCE_DIR).filter((c) => !c.desktopOnly);
@@ -41,10 +41,12 @@ function watchConsole(page) {
 }
 
 // A fresh page with GLUT's clock at 0: the credits start red, the state at its
-// defaults. Frames are counted at each clear of the canvas.
-async function openPage(browser) {
+// defaults. Frames are counted at each clear of the canvas. prepare(page) may add
+// scripts of its own before the page loads.
+async function openPage(browser, prepare = async () => {}) {
   const page = await browser.context.newPage();
   page.messages = watchConsole(page);
+  await prepare(page);
   await countFrames(page);
   await pinClock(page, start);
   await page.goto(await pageUrl());
@@ -177,6 +179,39 @@ function drawingTests(setup, browser) {
       await closeClean(page);
     });
   }
+
+  // Markers are drawn by instancing: a frame takes the same few calls whatever the
+  // lattice's size, where drawing each marker at once takes dozens a marker.
+  test('a handful of WebGL calls a frame, whatever the lattice', async () => {
+    const lattices = [{ name: '1x1x1', keys: '11' }, { name: '5x5x5', keys: '' }, { name: '11x11x11', keys: '222' }];
+    for (const lattice of lattices) {
+      for (const style of ['PageDown', 'PageUp']) {
+        const page = await openPage(browser, countCalls);
+        await page.keyboard.type(lattice.keys);
+        await page.keyboard.press(style);
+        const typed = await frames(page);
+        await page.waitForFunction((n) => window.framesDrawn > n + 3, typed, { timeout: 60000 });
+        const calls = Math.max(...(await page.evaluate(() => window.callsPerFrame.slice(-2))));
+        console.log(`${lattice.name}, ${style === 'PageUp' ? 'wire' : 'solid'}: ${calls} WebGL calls a frame`);
+        assert.ok(calls <= 100, `${calls} WebGL calls a frame at ${lattice.name}`);
+        await closeClean(page);
+      }
+    }
+  });
+
+  // A browser without instancing draws each marker at once, the same picture.
+  test('without instancing, the same picture', async () => {
+    const page = await openPage(browser, (p) => p.addInitScript(() => {
+      const getExtension = WebGLRenderingContext.prototype.getExtension;
+      WebGLRenderingContext.prototype.getExtension = function (name) {
+        return name === 'ANGLE_instanced_arrays' ? null : getExtension.call(this, name);
+      };
+    }));
+    await typeKeys(page, keysCase.keys);
+    await pinClock(page, start + keysCase.ms);
+    await matches(page, 'keys');
+    await closeClean(page);
+  });
 
   // On a keyboard where Shift+2 types a double quote, the key code still says 2:
   // the character typed counts, so the lattice grows (to 7, and "!" takes it back).
