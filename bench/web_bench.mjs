@@ -1,31 +1,51 @@
-// The web page in each browser set-up beside the Linux build on Xvfb, then beside a
-// minimal WebGL page of the benchmark's own (minimal.html) that draws the same
-// triangle stream: two programs at a time, so that both share the machine alike.
-// Frames a second at the default 5x5x5 lattice, and their ratios. The minimal page
-// is what the browser itself can do with that stream; the page's rate against it is
-// what the page costs above that. Run by scripts/web-bench, which provides the
-// display and builds what it needs.
-// usage: node web_bench.mjs WEB_PAGE_DIR LINUX_BUILD_DIR [SECONDS]
-import { spawn } from 'node:child_process';
+// The web page in each browser set-up (web/test/setups.json), at 5x5x5 and 11x11x11:
+// beside the Linux build on Xvfb, then beside a minimal WebGL page of the
+// benchmark's own (minimal.html) that draws the same triangle stream, one draw per
+// batch per marker: two programs at a time, so that both share the machine alike.
+// For each it reports the page's WebGL calls a frame, the main thread's milliseconds
+// a frame (the time inside each frame's callback: script, wasm and WebGL calls, not
+// the GPU process's work) for the page and the minimal page, and frames a second
+// with their ratios. The minimal page is what the browser itself can do with that
+// stream; the page against it is what the page costs above that. Run by
+// scripts/web-bench, which provides the display and builds what it needs.
+// usage: node web_bench.mjs WEB_PAGE_DIR LINUX_BUILD_DIR XKEYS [SECONDS]
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serve, launch, countFrames } from '../web/test/browser.mjs';
-import { launchFirefox } from '../web/test/firefox.mjs';
+import { serve, setups, launchSetup, countCalls, countFrames } from '../web/test/browser.mjs';
 
-const [webDir, build, seconds = '10'] = process.argv.slice(2);
-const edge = 5;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const [webDir, build, xkeys, seconds = '10'] = process.argv.slice(2);
+const lattices = [{ edge: 5, keys: '' }, { edge: 11, keys: '222' }];
+// A measurement takes what happens in this stretch; no state says a rate has settled.
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const work = await mkdtemp(join(tmpdir(), 'quarnelle-bench-'));
 const frameFile = join(work, 'frames');
 
-// The Linux viewer to the right of the browsers' windows, so that none covers it.
-const linux = spawn(join(build, 'quarnelle'), ['-geometry', '640x480+1400+40'], {
-  env: { ...process.env, LD_PRELOAD: join(build, 'bench/libframe_counter.so'), QUARNELLE_FRAME_FILE: frameFile },
-  stdio: 'inherit',
-});
+// The Linux viewer to the right of the browsers' windows, so that none covers it,
+// with the lattice's keys typed into it before any browser window opens.
+function startLinux(keys) {
+  const linux = spawn(join(build, 'quarnelle'), ['-geometry', '640x480+1400+40'], {
+    env: { ...process.env, LD_PRELOAD: join(build, 'bench/libframe_counter.so'), QUARNELLE_FRAME_FILE: frameFile },
+    stdio: 'inherit',
+  });
+  execFileSync(xkeys, ['Quarnelle', keys || ' ']);
+  return linux;
+}
 const linuxFrames = async () => parseInt(await readFile(frameFile, 'utf8').catch(() => '0'), 10) || 0;
+
+// Times, in the page, each frame's callback, from the last few seconds.
+function timeFrames() {
+  window.frameMs = [];
+  const request = window.requestAnimationFrame;
+  window.requestAnimationFrame = (callback) => request.call(window, (t) => {
+    const start = performance.now();
+    callback(t);
+    window.frameMs.push(performance.now() - start);
+  });
+}
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1] ?? NaN;
 
 // Records, in the page, the draws of the last whole frame (each drawElements by its
 // count and offset), and the indices, vertex buffer and layout of each such draw.
@@ -70,75 +90,108 @@ function recordBatches() {
   });
 }
 
-// The batches drawn once for every marker of the lattice: the marker's stream.
-async function markerBatches(page) {
+// The marker's stream: the batches a page without instancing draws once for every
+// marker of its default lattice.
+async function markerBatches(browser, url) {
+  const page = await browser.context.newPage();
+  await page.addInitScript(() => {
+    const getExtension = WebGLRenderingContext.prototype.getExtension;
+    WebGLRenderingContext.prototype.getExtension = function (name) {
+      return name === 'ANGLE_instanced_arrays' ? null : getExtension.call(this, name);
+    };
+  });
+  await page.addInitScript(recordBatches);
+  await page.goto(url);
   await page.waitForFunction(() => window.lastFrame, null, { timeout: 60000 });
   const frame = await page.evaluate(() => window.lastFrame);
   const counts = new Map();
   for (const key of frame) counts.set(key, (counts.get(key) ?? 0) + 1);
-  const keys = [...counts.keys()].filter((key) => counts.get(key) >= edge ** 3);
+  const keys = [...counts.keys()].filter((key) => counts.get(key) >= 5 ** 3);
   const colours = [[0.8, 0.8, 0.8, 1], [1, 0, 0, 1], [0, 1, 0, 1], [0, 0, 1, 1]];
   const batches = await page.evaluate((k) => k.map((key) => window.batchDetails.get(key)), keys);
+  await page.close();
   return batches.map((b, i) => ({ ...b, colour: colours[i % colours.length] }));
 }
 
-// Headless Chromium draws every page it has; Firefox draws the front tab of each
-// window, so the minimal page gets a window of its own beside the page's.
-const anotherPage = (browser) => browser.context.newPage();
-const setups = [
-  { engine: 'Chromium', backEnd: 'Mesa (llvmpipe)', launch: () => launch('mesa'), second: anotherPage },
-  {
-    engine: 'Firefox ESR', backEnd: 'Mesa (llvmpipe)', launch: () => launchFirefox({ width: 680, height: 600 }),
-    second: (browser, page) => browser.openWindow(page, 'left=700,top=0,width=680,height=600'),
-  },
-  { engine: 'Chromium', backEnd: 'SwiftShader', launch: () => launch('swiftshader'), second: anotherPage },
-];
+// Frames a second, and the median frame callback, of two programs over the same
+// stretch, once both have run a while.
+async function sideBySide(one, other) {
+  await pause(3000);
+  const sample = async () => [await one.frames(), await other.frames(), Date.now()];
+  for (const p of [one, other]) await p.resetTimes?.();
+  const before = await sample();
+  await pause(Number(seconds) * 1000);
+  const after = await sample();
+  const rates = [0, 1].map((i) => (after[i] - before[i]) * 1000 / (after[2] - before[2]));
+  return { rates, ms: [await one.frameMs?.(), await other.frameMs?.()] };
+}
 
-// Frames a second of two programs over the same stretch, once both have settled.
-async function rates(framesOfOne, framesOfOther) {
-  await sleep(3000);
-  const count = async () => [await framesOfOne(), await framesOfOther(), Date.now()];
-  const before = await count();
-  await sleep(Number(seconds) * 1000);
-  const after = await count();
-  return [0, 1].map((i) => (after[i] - before[i]) * 1000 / (after[2] - before[2]));
+function measured(page) {
+  return {
+    frames: () => page.evaluate(() => window.framesDrawn),
+    resetTimes: () => page.evaluate(() => { window.frameMs = []; }),
+    frameMs: async () => median(await page.evaluate(() => window.frameMs)),
+    calls: async () => Math.max(...(await page.evaluate(() => window.callsPerFrame.slice(-3)))),
+  };
 }
 
 const server = await serve(webDir);
-const yardstick = await serve(join(dirname(fileURLToPath(import.meta.url))));
+const yardstick = await serve(dirname(fileURLToPath(import.meta.url)));
+const minimalUrl = yardstick.url.replace('quarnelle.html', 'minimal.html');
 const rows = [];
-for (const setup of setups) {
-  const browser = await setup.launch();
-  const page = await browser.context.newPage();
-  await page.addInitScript(recordBatches);
-  await countFrames(page);
-  await page.goto(server.url);
-  const batches = await markerBatches(page);
-  const triangles = batches.reduce((n, b) => n + b.indices.length / 3, 0) * edge ** 3;
-  const pageFrames = () => page.evaluate(() => window.framesDrawn);
+for (const lattice of lattices) {
+  const linux = startLinux(lattice.keys);
+  for (const setup of setups.filter((s) => s.webgl !== false)) {
+    // Headless Chromium draws every page it has; Firefox draws the front tab of each
+    // window, so the minimal page gets a window of its own beside the page's.
+    const browser = await launchSetup(setup, { width: 680, height: 600 });
+    const second = (page) => (setup.firefox
+      ? browser.openWindow(page, 'left=700,top=0,width=680,height=600')
+      : browser.context.newPage());
+    const batches = await markerBatches(browser, server.url);
 
-  // Two at a time: the page beside the Linux build, then beside the minimal page
-  // while the Linux build is stopped.
-  const [pageBesideLinux, linuxRate] = await rates(pageFrames, linuxFrames);
-  linux.kill('SIGSTOP');
-  const minimal = await setup.second(browser, page);
-  await countFrames(minimal);
-  await minimal.goto(yardstick.url.replace('quarnelle.html', 'minimal.html'));
-  await minimal.evaluate(([b, e]) => window.start(b, e), [batches, edge]);
-  const [pageBesideMinimal, minimalRate] = await rates(pageFrames, () => minimal.evaluate(() => window.framesDrawn));
-  linux.kill('SIGCONT');
-  rows.push([setup.engine, setup.backEnd, `${batches.length * edge ** 3}, ${triangles}`,
-    pageBesideLinux.toFixed(1), linuxRate.toFixed(1), (pageBesideLinux / linuxRate).toFixed(2),
-    pageBesideMinimal.toFixed(1), minimalRate.toFixed(1), (pageBesideMinimal / minimalRate).toFixed(2)]);
-  await browser.close();
+    const page = await browser.context.newPage();
+    await page.addInitScript(timeFrames);
+    await countCalls(page);
+    await countFrames(page);
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 60000 });
+    await page.keyboard.type(lattice.keys);
+    const thePage = measured(page);
+
+    // Two at a time: the page beside the Linux build, then beside the minimal page
+    // while the Linux build is stopped.
+    const besideLinux = await sideBySide(thePage, { frames: linuxFrames });
+    linux.kill('SIGSTOP');
+    const minimal = await second(page);
+    await minimal.addInitScript(timeFrames);
+    await countCalls(minimal);
+    await countFrames(minimal);
+    await minimal.goto(minimalUrl);
+    await minimal.evaluate(([b, e]) => window.start(b, e), [batches, lattice.edge]);
+    const theMinimal = measured(minimal);
+    const besideMinimal = await sideBySide(thePage, theMinimal);
+    linux.kill('SIGCONT');
+
+    const [pageMs, minimalMs] = besideMinimal.ms;
+    const [pageRate, minimalRate] = besideMinimal.rates;
+    const [pageBesideLinux, linuxRate] = besideLinux.rates;
+    const edge = lattice.edge;
+    rows.push([setup.engine, setup.backEnd, `${edge}x${edge}x${edge}`, await thePage.calls(), await theMinimal.calls(),
+      pageMs.toFixed(2), minimalMs.toFixed(2), (pageMs / minimalMs).toFixed(2),
+      pageRate.toFixed(1), minimalRate.toFixed(1), (pageRate / minimalRate).toFixed(2),
+      pageBesideLinux.toFixed(1), linuxRate.toFixed(1), (pageBesideLinux / linuxRate).toFixed(2)]);
+    await browser.close();
+  }
+  linux.kill();
+  await new Promise((resolve) => linux.once('exit', resolve));
 }
 
 server.close();
 yardstick.close();
-linux.kill();
 await rm(work, { recursive: true, force: true });
 
-console.log(`At ${edge}x${edge}x${edge}, ${seconds} s each:\n`);
-console.log('| engine | back end | draws, triangles a frame | page frames/s | Linux frames/s beside it | page / Linux | page frames/s | minimal page frames/s beside it | page / minimal |');
-console.log('|---|---|---:|---:|---:|---:|---:|---:|---:|');
+console.log(`${seconds} s a pair, after 3 s to settle:\n`);
+console.log('| engine | back end | lattice | WebGL calls a frame: page | minimal page | main thread ms a frame: page | minimal page | page / minimal | frames/s: page | minimal page beside it | page / minimal | page | Linux beside it | page / Linux |');
+console.log('|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|');
 for (const r of rows) console.log(`| ${r.join(' | ')} |`);
