@@ -5,7 +5,7 @@ void display();
 void DrawSingleSphere(float x, float y, float z);
 
 // The spin follows this clock, read once per marker. It is GLUT's elapsed time
-// unless a test pins it.
+// unless a test pins it, or a platform holds it (the browser's pause).
 using ElapsedClock = int (*)();
 void setElapsedClock(ElapsedClock clock);
 

@@ -13,7 +13,8 @@
 // emscripten's GL, its legacy emulation (GLImmediate, GLEmulation) and gl-matrix.
 // (Plain loops: emscripten's library processing mangles destructuring.)
 mergeInto(LibraryManager.library, {
-  $quarnelleMarkers__deps: ['$GL', '$GLEmulation', '$GLImmediate'],
+  $quarnelleMarkers__deps: ['$GL', '$GLEmulation', '$GLImmediate', '$Browser', '$quarnellePrograms'],
+  $quarnelleMarkers__postset: 'Browser.moduleContextCreatedCallbacks.push(function () { quarnelleMarkers.setUp(); });',
   $quarnelleMarkers: {
     // The geometry: one GL buffer of vertices, one of indices, a batch per colour.
     geometry: null,
@@ -76,12 +77,15 @@ mergeInto(LibraryManager.library, {
       '}',
     ].join('\n'),
     fragmentShader: 'precision mediump float;\nvarying vec4 v_color;\nvoid main()\n{\n  gl_FragColor = v_color;\n}\n',
+    uniforms: ['u_projection', 'u_lit', 'u_colour', 'u_lightModelAmbient', 'u_materialSpecular',
+      'u_materialShininess', 'u_materialEmission', 'u_lightAmbient0', 'u_lightDiffuse0', 'u_lightSpecular0',
+      'u_lightPosition0'],
     // Attribute locations: the vertex's two, then the placement's seven.
     attributes: ['a_position', 'a_normal', 'a_modelView0', 'a_modelView1', 'a_modelView2', 'a_modelView3',
       'a_normalMatrix0', 'a_normalMatrix1', 'a_normalMatrix2'],
 
-    // The program and what it needs, once per context; null where instancing is
-    // not to be had.
+    // The program and what it needs, once per context, from the context's creation
+    // on; not usable where instancing is not to be had.
     setUp: function () {
       const m = quarnelleMarkers;
       if (m.gl && m.gl.context === GLctx) return m.gl;
@@ -94,26 +98,11 @@ mergeInto(LibraryManager.library, {
         m.gl = { context: gl, usable: false };
         return m.gl;
       }
-      const program = gl.createProgram();
-      const stages = [[gl.VERTEX_SHADER, m.vertexShader], [gl.FRAGMENT_SHADER, m.fragmentShader]];
-      for (const stage of stages) {
-        const shader = gl.createShader(stage[0]);
-        gl.shaderSource(shader, stage[1]);
-        gl.compileShader(shader);
-        gl.attachShader(program, shader);
-      }
-      m.attributes.forEach(function (name, i) { gl.bindAttribLocation(program, i, name); });
-      gl.linkProgram(program);
-      const uniforms = {};
-      for (const name of ['u_projection', 'u_lit', 'u_colour', 'u_lightModelAmbient', 'u_materialSpecular',
-        'u_materialShininess', 'u_materialEmission', 'u_lightAmbient0', 'u_lightDiffuse0', 'u_lightSpecular0',
-        'u_lightPosition0'])
-        uniforms[name] = gl.getUniformLocation(program, name);
+      const program = quarnellePrograms.make(gl, m.vertexShader, m.fragmentShader, m.attributes, m.uniforms);
       m.gl = {
-        context: gl, usable: true, program: program, uniforms: uniforms, instancing: instancing,
+        context: gl, usable: true, program: program, instancing: instancing,
         vertexArrays: arrays, placements: gl.createBuffer(),
       };
-      m.scratch = GLImmediate.matrixLib.mat4.create();
       m.placements = m.placements || new Float32Array(m.perMarker * 128);
       return m.gl;
     },
@@ -146,7 +135,7 @@ mergeInto(LibraryManager.library, {
 
     // A uniform sent only when its value changed since it was last sent.
     send: function (name, value) {
-      const m = quarnelleMarkers, gl = GLctx, at = m.gl.uniforms[name];
+      const m = quarnelleMarkers, gl = GLctx, at = m.gl.program.at[name];
       const last = m.sent[name];
       if (typeof value === 'number') {
         if (last === value) return;
@@ -169,7 +158,7 @@ mergeInto(LibraryManager.library, {
       }
       gl.bindBuffer(gl.ARRAY_BUFFER, s.placements);
       gl.bufferData(gl.ARRAY_BUFFER, m.placements.subarray(0, m.count * m.perMarker), gl.STREAM_DRAW);
-      gl.useProgram(s.program);
+      gl.useProgram(s.program.program);
       for (const name in m.state) m.send(name, m.state[name]);
       m.batches.forEach(function (batch, i) {
         s.vertexArrays.bindVertexArrayOES(m.arrays[i]);
@@ -178,13 +167,7 @@ mergeInto(LibraryManager.library, {
       });
       s.vertexArrays.bindVertexArrayOES(null);
       m.count = 0;
-      // Give the emulation back the program and buffer it believes are bound: it
-      // binds its own program again, and its buffer of the moment unless the
-      // program has one bound.
-      GLImmediate.fixedFunctionProgram = 0;
-      if (GL.currProgram) gl.useProgram(GL.programs[GL.currProgram]);
-      if (GLctx.currentArrayBufferBinding) gl.bindBuffer(gl.ARRAY_BUFFER, GL.buffers[GLctx.currentArrayBufferBinding]);
-      else GLImmediate.lastArrayBuffer = null;
+      quarnellePrograms.giveBack(gl);
     },
   },
 
@@ -238,6 +221,7 @@ mergeInto(LibraryManager.library, {
       m.placements = more;
     }
     const at = m.count * m.perMarker, mat4 = GLImmediate.matrixLib.mat4;
+    m.scratch = m.scratch || mat4.create();
     m.placements.set(GLImmediate.matrix[0], at);
     // The normal matrix as the emulation makes it for each draw.
     mat4.set(GLImmediate.matrix[0], m.scratch);

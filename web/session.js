@@ -1,6 +1,7 @@
-// The page's side of a lost WebGL context (see window_status.cpp): what it says, and
-// the session it carries over a fresh start in the tab's session storage. The C side
-// names each piece of the program's state once, with its address and type.
+// The page's side of the program's state (see window_status.cpp and keys.cpp): what
+// it says of a lost WebGL context, the session it carries over a fresh start in the
+// tab's session storage, and the state it shows in words. The C side names each
+// piece of the state once, with its address and type.
 mergeInto(LibraryManager.library, {
   quarnelleShowStatus: function (text) {
     showStatus(UTF8ToString(text));
@@ -30,25 +31,36 @@ mergeInto(LibraryManager.library, {
     quarnelleSession.fields.push({ name: UTF8ToString(name), address: address, type: UTF8ToString(type) });
   },
 
-  quarnelleTakeOverSession__deps: ['$GLUT', '$quarnelleSession'],
+  quarnelleTakeOverSession__deps: ['$quarnelleSession'],
   quarnelleTakeOverSession: function () {
     const saved = sessionStorage.getItem('quarnelle');
-    if (!saved) return;
+    if (!saved) return 0;
     sessionStorage.removeItem('quarnelle');
     const s = JSON.parse(saved);
     for (const f of quarnelleSession.fields) {
       const v = quarnelleSession.view(f);
       v.heap[v.index] = s[f.name];
     }
-    GLUT.initTime = Date.now() - s.elapsed;
+    return 1;
   },
 
-  quarnelleSaveSessionAndRestart__deps: ['$GLUT', '$quarnelleSession'],
+  quarnelleSaveSessionAndRestart__deps: ['$quarnelleSession'],
   quarnelleSaveSessionAndRestart: function () {
-    const s = quarnelleSession.read();
-    s.elapsed = Date.now() - GLUT.initTime;
-    sessionStorage.setItem('quarnelle', JSON.stringify(s));
+    sessionStorage.setItem('quarnelle', JSON.stringify(quarnelleSession.read()));
     location.reload();
+  },
+
+  // The page hears of the state after each key and pause, and once at the start,
+  // by its name for each piece (Module.onStateChanged, in shell.html).
+  quarnelleStateChanged__deps: ['$quarnelleSession'],
+  quarnelleStateChanged: function () {
+    if (Module.onStateChanged) Module.onStateChanged(quarnelleSession.read());
+  },
+
+  // Keys act while the focus is in the page's viewer (its canvas and buttons).
+  quarnelleFocusInViewer: function () {
+    const viewer = document.getElementById('viewer');
+    return !viewer || viewer.contains(document.activeElement) ? 1 : 0;
   },
 
   quarnelleSetDisplayFunc__deps: ['$GLUT'],

@@ -1,6 +1,7 @@
 // GLUT's 9-by-15 bitmap font, from freeglut's own font data, for a GL without
 // glRasterPos and glBitmap: each lit bit of a glyph becomes a one-pixel square, put
-// where glBitmap would put its fragment.
+// where glBitmap would put its fragment, and the squares are drawn by the page's own
+// program (text.js), or through the GL emulation where that cannot be had.
 #include "bitmap_font.h"
 #include "colour.h"
 #include "markers.h"
@@ -59,6 +60,34 @@ int glutBitmapHeight(void* fontID)
     return font ? font->Height : 0;
 }
 
+// In text.js: the squares drawn by a program of the page's own, if it has one.
+extern "C" int quarnelleDrawText(const GLfloat* squares, GLsizei count, const float* colour,
+                                 const GLint* viewport);
+
+// The same through the GL emulation, which first compiles a program of its own.
+static void drawThroughEmulation(const std::vector<GLfloat>& squares, GLsizei count,
+                                 const float* colour, const GLint* vp)
+{
+    GLint mode;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(vp[0], vp[0] + vp[2], vp[1], vp[1] + vp[3], -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    setColour(colour[0], colour[1], colour[2], colour[3]);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, squares.data());
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(mode));
+}
+
 void glutBitmapString(void* fontID, const unsigned char* string)
 {
     const SFG_Font* font = fontOf(fontID);
@@ -89,23 +118,9 @@ void glutBitmapString(void* fontID, const unsigned char* string)
     raster.x = x;
 
     drawRecordedMarkers();
-    GLint vp[4], mode;
+    GLint vp[4];
     glGetIntegerv(GL_VIEWPORT, vp);
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(vp[0], vp[0] + vp[2], vp[1], vp[1] + vp[3], -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    setColour(raster.colour[0], raster.colour[1], raster.colour[2], raster.colour[3]);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, squares.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(squares.size() / 2));
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(static_cast<GLenum>(mode));
+    const GLsizei count = static_cast<GLsizei>(squares.size() / 2);
+    if (!quarnelleDrawText(squares.data(), count, raster.colour, vp))
+        drawThroughEmulation(squares, count, raster.colour, vp);
 }

@@ -1,0 +1,71 @@
+// What moves by itself in the page, and its pause: the page's own control (the Pause
+// button of shell.html), which the desktop program has not. Supplies the spin's
+// clock, through the shared scene's clock hook, and holds the credits colour. While
+// paused the clock stands and the credits colour steps no further; keys still act.
+// Play goes on from where the motion stopped. Depends on the shared scene and
+// credits, and on GLUT's clock; window_status.cpp asks for frames by it.
+#include "motion.h"
+
+#include "credits.h"
+#include "scene.h"
+
+#include <GL/freeglut.h>
+
+int motionPaused = 0;
+static int behind = 0; // how far the spin's clock runs behind GLUT's
+static int heldAt = 0; // the spin's clock while paused
+
+// The credits as they stood before the frame last drawn, and as they are held.
+struct Credits {
+    unsigned char r, g, b;
+    int count;
+};
+static Credits beforeLast, held;
+
+static Credits credits()
+{
+    return {r, g, b, count};
+}
+
+static int spinClock()
+{
+    return motionPaused ? heldAt : glutGet(GLUT_ELAPSED_TIME) - behind;
+}
+
+void startMotion(int clock, bool paused)
+{
+    behind = glutGet(GLUT_ELAPSED_TIME) - clock;
+    heldAt = clock;
+    beforeLast = held = credits();
+    motionPaused = paused;
+    setElapsedClock(spinClock);
+}
+
+int motionClock()
+{
+    return spinClock();
+}
+
+void pauseMotion(bool pause)
+{
+    if (pause == (motionPaused != 0))
+        return;
+    if (pause) {
+        heldAt = spinClock();
+        held = beforeLast;
+    } else {
+        behind = glutGet(GLUT_ELAPSED_TIME) - heldAt;
+    }
+    motionPaused = pause;
+}
+
+void beforeFrame()
+{
+    if (motionPaused) {
+        r = held.r;
+        g = held.g;
+        b = held.b;
+        count = held.count;
+    }
+    beforeLast = credits();
+}
