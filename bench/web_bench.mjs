@@ -35,7 +35,7 @@ function startLinux(keys) {
 }
 const linuxFrames = async () => parseInt(await readFile(frameFile, 'utf8').catch(() => '0'), 10) || 0;
 
-// Times, in the page, each frame's callback, from the last few seconds.
+// Times, in the page, each frame's callback.
 function timeFrames() {
   window.frameMs = [];
   const request = window.requestAnimationFrame;
@@ -114,22 +114,28 @@ async function markerBatches(browser, url) {
 }
 
 // Frames a second, and the median frame callback, of two programs over the same
-// stretch, once both have run a while.
+// stretch, once both have run a while. Two pages of one browser take turns in
+// front, half the time each: Chromium's GPU process favours the page in front,
+// which drew two to three times the frames of the page behind.
 async function sideBySide(one, other) {
-  await pause(3000);
-  const sample = async () => [await one.frames(), await other.frames(), Date.now()];
-  for (const p of [one, other]) await p.resetTimes?.();
-  const before = await sample();
-  await pause(Number(seconds) * 1000);
-  const after = await sample();
-  const rates = [0, 1].map((i) => (after[i] - before[i]) * 1000 / (after[2] - before[2]));
+  const rates = [0, 0];
+  const halves = one.toFront && other.toFront ? [one, other] : [null];
+  for (const front of halves) {
+    await front?.toFront();
+    await pause(3000);
+    const sample = async () => [await one.frames(), await other.frames(), Date.now()];
+    const before = await sample();
+    await pause(Number(seconds) * 1000 / halves.length);
+    const after = await sample();
+    for (const i of [0, 1]) rates[i] += (after[i] - before[i]) * 1000 / (after[2] - before[2]) / halves.length;
+  }
   return { rates, ms: [await one.frameMs?.(), await other.frameMs?.()] };
 }
 
 function measured(page) {
   return {
     frames: () => page.evaluate(() => window.framesDrawn),
-    resetTimes: () => page.evaluate(() => { window.frameMs = []; }),
+    toFront: () => page.bringToFront(),
     frameMs: async () => median(await page.evaluate(() => window.frameMs)),
     calls: async () => Math.max(...(await page.evaluate(() => window.callsPerFrame.slice(-3)))),
   };
@@ -142,6 +148,7 @@ const rows = [];
 for (const lattice of lattices) {
   const linux = startLinux(lattice.keys);
   for (const setup of setups.filter((s) => s.webgl !== false)) {
+    console.error(`web-bench: ${setup.name}, ${lattice.edge}x${lattice.edge}x${lattice.edge}`);
     // Headless Chromium draws every page it has; Firefox draws the front tab of each
     // window, so the minimal page gets a window of its own beside the page's.
     const browser = await launchSetup(setup, { width: 680, height: 600 });
@@ -183,8 +190,11 @@ for (const lattice of lattices) {
       pageBesideLinux.toFixed(1), linuxRate.toFixed(1), (pageBesideLinux / linuxRate).toFixed(2)]);
     await browser.close();
   }
-  linux.kill();
-  await new Promise((resolve) => linux.once('exit', resolve));
+  if (linux.exitCode === null && linux.signalCode === null) {
+    const ended = new Promise((resolve) => linux.once('exit', resolve));
+    linux.kill();
+    await ended;
+  }
 }
 
 server.close();

@@ -2,13 +2,14 @@
 // this machine, each browser set-up of setups.json (Debian's headless Chromium here,
 // Firefox ESR through firefox.mjs), and the page's canvas read back as pixels.
 import { createServer } from 'node:http';
+import { gzipSync } from 'node:zlib';
 import { readFileSync } from 'node:fs';
 import { readFile, mkdtemp, rm } from 'node:fs/promises';
 import { join, extname } from 'node:path';
 import { tmpdir } from 'node:os';
 import { chromium } from 'playwright-core';
 import { launchFirefox } from './firefox.mjs';
-import { fromPng } from './pictures.mjs';
+import { fromPng, toPng } from './pictures.mjs';
 
 // The browser set-ups, each a ctest entry of its own (Web.<id>) and a row of the
 // web benchmark.
@@ -18,6 +19,27 @@ export const setups = JSON.parse(readFileSync(new URL('./setups.json', import.me
 export function launchSetup(setup, window = {}) {
   if (setup.firefox) return launchFirefox({ webgl: setup.webgl !== false, ...window });
   return launch(setup.chromium);
+}
+
+// A phone's viewport, 390 by 844 CSS pixels: Chromium emulates the phone, three
+// device pixels to a CSS pixel, and its touch screen, through DevTools' Emulation
+// domain, and taps by touch; Firefox's driver has no such emulation, so it clicks in
+// a viewport of that size. Gives back how to press a button.
+export async function asPhone(page, setup) {
+  if (setup.firefox) {
+    await page.setViewportSize({ width: 390, height: 844 });
+    return (selector) => page.click(selector);
+  }
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  return async (selector) => {
+    await page.locator(selector).evaluate((e) => e.scrollIntoView({ block: 'center' }));
+    const box = await page.locator(selector).boundingBox();
+    const touch = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [touch] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
 }
 
 // Polls a condition, which may be asynchronous, until it holds or the time is up;
@@ -32,12 +54,18 @@ export async function until(holds, timeoutMs = 30000, pollMs = 100) {
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
+// Compressed, as a web host serves it, for a browser that asks for it.
 export async function serve(dir) {
   const server = createServer(async (req, res) => {
     const name = new URL(req.url, 'http://x').pathname.replace(/^\/+/, '') || 'quarnelle.html';
     try {
-      const body = await readFile(join(dir, name.replace(/\.\./g, '')));
-      res.writeHead(200, { 'Content-Type': types[extname(name)] || 'application/octet-stream' });
+      let body = await readFile(join(dir, name.replace(/\.\./g, '')));
+      const headers = { 'Content-Type': types[extname(name)] || 'application/octet-stream' };
+      if (/\bgzip\b/.test(req.headers['accept-encoding'] ?? '')) {
+        body = gzipSync(body);
+        headers['Content-Encoding'] = 'gzip';
+      }
+      res.writeHead(200, headers);
       res.end(body);
     } catch {
       res.writeHead(404);
@@ -71,11 +99,25 @@ export async function launch(setup = 'swiftshader') {
   return { context, close: async () => { await context.close(); await rm(profile, { recursive: true, force: true }); } };
 }
 
-// The canvas as the page shows it: the PNG, and its RGB rows, top to bottom.
-export async function canvasPixels(page) {
-  const box = await page.locator('canvas').boundingBox();
-  const clip = { x: Math.round(box.x), y: Math.round(box.y), width: Math.round(box.width), height: Math.round(box.height) };
-  const png = await page.screenshot({ clip });
+// The canvas's drawing buffer, read as the next frame the page draws after during()
+// ends: the PNG, and its RGB rows, top to bottom. The buffer is what the page draws,
+// whatever size the page shows it at.
+export async function canvasPixels(page, during = async () => {}) {
+  await page.evaluate(() => {
+    window.nextFramePixels = new Promise((resolve) => {
+      window.afterNextFrame = (gl) => {
+        const { drawingBufferWidth: width, drawingBufferHeight: height } = gl;
+        const rgba = new Uint8Array(width * height * 4);
+        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+        let text = '';
+        for (let i = 0; i < rgba.length; i += 0x8000) text += String.fromCharCode(...rgba.subarray(i, i + 0x8000));
+        resolve({ width, height, base64: btoa(text) });
+      };
+    });
+  });
+  await during();
+  const { width, height, base64 } = await page.evaluate(() => window.nextFramePixels);
+  const png = toPng(width, height, Buffer.from(base64, 'base64'));
   return { png, ...fromPng(png) };
 }
 
@@ -127,16 +169,30 @@ export async function countCalls(page) {
   });
 }
 
-// Counts the frames a page draws, at each clear of its canvas, in window.framesDrawn.
+// Counts the frames a page draws, at each clear of its canvas, in window.framesDrawn;
+// and runs window.afterNextFrame, when set, with the context once a frame is drawn
+// and before the browser shows it.
 export async function countFrames(page) {
   await page.addInitScript(() => {
     window.framesDrawn = 0;
+    let context = null;
     for (const P of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
       const clear = P.clear;
       P.clear = function (...args) {
         window.framesDrawn++;
+        context = this;
         return clear.apply(this, args);
       };
     }
+    const request = window.requestAnimationFrame;
+    window.requestAnimationFrame = (callback) => request.call(window, (time) => {
+      const drawn = window.framesDrawn;
+      callback(time);
+      const after = window.afterNextFrame;
+      if (after && window.framesDrawn > drawn) {
+        window.afterNextFrame = null;
+        after(context);
+      }
+    });
   });
 }

@@ -17,6 +17,14 @@ export function fromPng(data) {
   return { width: png.width, height: png.height, rgb };
 }
 
+// A PNG of RGBA rows as WebGL reads them: bottom to top.
+export function toPng(width, height, rgba) {
+  const png = new PNG({ width, height });
+  const row = width * 4;
+  for (let y = 0; y < height; y++) rgba.copy(png.data, (height - 1 - y) * row, y * row, (y + 1) * row);
+  return PNG.sync.write(png);
+}
+
 // Each picture case: its name, size, the spin's clock, and its keys in order, each
 // { text } (a character) or { special } (a key name as a browser gives it), with the
 // key as the file writes it.

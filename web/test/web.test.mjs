@@ -13,7 +13,8 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { serve, setups, launchSetup, canvasPixels, countCalls, countFrames, pinClock, until } from './browser.mjs';
+import { createRequire } from 'node:module';
+import { serve, setups, launchSetup, asPhone, canvasPixels, countCalls, countFrames, pinClock, until } from './browser.mjs';
 import { references, matchesReference } from './pictures.mjs';
 
 const cases = references(process.env.QUARNELLE_SOURCE_DIR).filter((c) => !c.desktopOnly);
@@ -64,15 +65,13 @@ async function closeClean(page, allowed = []) {
 
 const frames = (page) => page.evaluate(() => window.framesDrawn);
 
-// The picture once frames drawn after everything asked of the page show the same
-// thing twice over.
+// The picture once two frames drawn after everything asked of the page show the
+// same thing.
 async function settledPicture(page) {
-  let last = null;
+  let last = await canvasPixels(page);
   for (const deadline = Date.now() + 30000; Date.now() < deadline;) {
-    const seen = await frames(page);
-    await page.waitForFunction((n) => window.framesDrawn > n + 1, seen, { timeout: 30000 });
     const now = await canvasPixels(page);
-    if (last && now.rgb.equals(last.rgb)) return now;
+    if (now.rgb.equals(last.rgb)) return now;
     last = now;
   }
   return last;
@@ -90,6 +89,24 @@ async function matchesLinux(page, reference, tolerance, label) {
   const result = await matchesReference(reference, (await settledPicture(page)).png, tolerance, label);
   console.log(result.report);
   assert.ok(result.ok, result.report);
+}
+
+// The keys of a case as a user taps them: each on the button of its key, a shifted
+// twin on its plain key's button.
+const plainKey = { '!': '1', '"': '2', '_': '-', '=': '+' };
+const buttonOf = (k) => `button[data-key="${k.special ?? plainKey[k.text] ?? k.text.toLowerCase()}"]`;
+
+const stateText = (page) => page.locator('#state').textContent();
+
+// axe-core's violations of WCAG 2.0 to 2.2, A and AA, and of its best practices.
+const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+async function accessibilityViolations(page) {
+  await page.addScriptTag({ path: axeScript });
+  return page.evaluate(async () => {
+    const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
+    const { violations } = await axe.run(document, { runOnly: { type: 'tag', values: tags } });
+    return violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+  });
 }
 
 // No frame comes while the page cannot draw. No event marks the absence of frames,
@@ -210,6 +227,87 @@ function drawingTests(setup, browser) {
     await typeKeys(page, keysCase.keys);
     await pinClock(page, start + keysCase.ms);
     await matches(page, 'keys');
+    await closeClean(page);
+  });
+
+  test('axe finds no accessibility fault, at the start and with the buttons in use', async () => {
+    const page = await openPage(browser);
+    assert.deepEqual(await accessibilityViolations(page), [], 'at the start');
+    for (const k of keysCase.keys) await page.click(buttonOf(k));
+    await page.click('#pause');
+    assert.deepEqual(await accessibilityViolations(page), [], 'with the buttons in use');
+    await closeClean(page);
+  });
+
+  // The live region says the state after each key, the keys case's here.
+  test('after the keys, the page says the state in words', async () => {
+    const page = await openPage(browser);
+    await typeKeys(page, keysCase.keys);
+    assert.equal(await stateText(page), '3 spheres along each edge, radius 0.6, spacing 3.4, arrows reaching 0.2 ' +
+      'beyond the spheres, solid spheres, turned 4° and tilted 2°.');
+    await closeClean(page);
+  });
+
+  test('on a phone: the keys tapped on the buttons draw the same picture, and nothing scrolls sideways', async () => {
+    let press;
+    const page = await openPage(browser, async (p) => { press = await asPhone(p, setup); });
+    const sideways = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+    assert.equal(sideways, 0, 'CSS pixels to scroll sideways');
+    const small = await page.evaluate(() => [...document.querySelectorAll('button')]
+      .map((b) => b.getBoundingClientRect()).filter((r) => r.width < 44 || r.height < 44).length);
+    assert.equal(small, 0, 'buttons smaller than 44 by 44 CSS pixels');
+    for (const k of keysCase.keys) await press(buttonOf(k));
+    await pinClock(page, start + keysCase.ms);
+    await matches(page, 'keys');
+    await closeClean(page);
+  });
+
+  // From the keyboard alone: Tab reaches every button, with a focus that shows, and
+  // Enter or the space bar presses it.
+  test('every button is reached with Tab and pressed from the keyboard', async () => {
+    const page = await openPage(browser);
+    const buttons = await page.evaluate(() => document.querySelectorAll('button').length);
+    const reached = new Set();
+    for (let i = 0; i < buttons; i++) {
+      await page.keyboard.press('Tab');
+      const focused = await page.evaluate(() => {
+        const e = document.activeElement;
+        return { id: e.dataset.key ?? e.id, outline: getComputedStyle(e).outlineStyle };
+      });
+      assert.notEqual(focused.outline, 'none', `no focus shows on ${focused.id}`);
+      reached.add(focused.id);
+    }
+    assert.equal(reached.size, buttons, `reached ${[...reached].join(' ')}`);
+    await page.locator('button[data-key="2"]').evaluate((e) => e.focus());
+    await page.keyboard.press('Enter');
+    await page.locator('button[data-key="x"]').evaluate((e) => e.focus());
+    await page.keyboard.press(' ');
+    assert.match(await stateText(page), /^7 spheres along each edge, radius 0.7, spacing 3.8,/);
+    await closeClean(page);
+  });
+
+  // Pause holds the spin's clock and the credits colour, here cycling from the start
+  // (a session carried over with the frame counter full): a frame a key draws while
+  // paused shows the same picture however long after. Play goes on.
+  test('pause holds what moves by itself, keys still act, and play goes on', async () => {
+    const page = await openPage(browser);
+    await pinClock(page, null);
+    await page.evaluate(() => sessionStorage.setItem('quarnelle', JSON.stringify({ ...viewerState, count: 1000 })));
+    await page.reload();
+    await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 30000 });
+    await page.click('#pause');
+    assert.equal(await page.locator('#pause').textContent(), 'Play');
+    const keyFrame = (key) => canvasPixels(page, () => page.keyboard.type(key));
+    // "q" changes nothing, but draws a frame (the space bar would press the button).
+    const held = await keyFrame('q');
+    await new Promise((resolve) => setTimeout(resolve, 1500)); // the clock would move on
+    assert.ok((await keyFrame('q')).rgb.equals(held.rgb), 'the picture moved while paused');
+    const wider = await keyFrame('x');
+    assert.ok(!wider.rgb.equals(held.rgb), 'a key changed nothing while paused');
+    assert.match(await stateText(page), /spacing 3.8,/);
+    await page.click('#pause');
+    assert.equal(await page.locator('#pause').textContent(), 'Pause');
+    assert.ok(await until(async () => !(await canvasPixels(page)).rgb.equals(wider.rgb)), 'play did not go on');
     await closeClean(page);
   });
 
