@@ -21,25 +21,28 @@ export function launchSetup(setup, window = {}) {
   return launch(setup.chromium);
 }
 
-// A phone's viewport, 390 by 844 CSS pixels: Chromium emulates the phone, three
-// device pixels to a CSS pixel, and its touch screen, through DevTools' Emulation
-// domain, and taps by touch; Firefox's driver has no such emulation, so it clicks in
-// a viewport of that size. Gives back how to press a button.
-export async function asPhone(page, setup) {
+// A phone's viewport, 390 by 844 CSS pixels. Chromium starts anew to emulate the
+// phone, three device pixels to a CSS pixel, and its touch screen (Playwright has
+// DevTools' Emulation domain do it), and taps; Firefox's driver has no such
+// emulation, so a page of the browser at hand gets a viewport of that size, and
+// clicks. Gives back a browser to open pages in, and how to press a button.
+export async function phone(setup, browser) {
   if (setup.firefox) {
-    await page.setViewportSize({ width: 390, height: 844 });
-    return (selector) => page.click(selector);
+    return {
+      context: {
+        newPage: async () => {
+          const page = await browser.context.newPage();
+          await page.setViewportSize({ width: 390, height: 844 });
+          return page;
+        },
+      },
+      press: (page, selector) => page.click(selector),
+      close: async () => {},
+    };
   }
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
-  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  return async (selector) => {
-    await page.locator(selector).evaluate((e) => e.scrollIntoView({ block: 'center' }));
-    const box = await page.locator(selector).boundingBox();
-    const touch = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [touch] });
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  };
+  const phoneBrowser = await launch(setup.chromium,
+    { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  return { ...phoneBrowser, press: (page, selector) => page.tap(selector) };
 }
 
 // Polls a condition, which may be asynchronous, until it holds or the time is up;
@@ -87,14 +90,13 @@ export const chromiumSetups = {
 
 // Without the background networking flags Chromium tries, and fails, to reach
 // Google's servers.
-export async function launch(setup = 'swiftshader') {
+export async function launch(setup = 'swiftshader', device = { viewport: { width: 800, height: 700 }, deviceScaleFactor: 1 }) {
   const profile = await mkdtemp(join(tmpdir(), 'quarnelle-chromium-'));
   const args = [...chromiumSetups[setup], '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
-    viewport: { width: 800, height: 700 }, deviceScaleFactor: 1,
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args, ...device,
   });
   return { context, close: async () => { await context.close(); await rm(profile, { recursive: true, force: true }); } };
 }

@@ -1,8 +1,8 @@
-// The page in a phone's viewport (see asPhone), in Chromium on Mesa, with the spin's
+// The page in a phone's viewport (see phone in browser.mjs), in Chromium on Mesa, with the spin's
 // clock pinned as in the README's picture of the desktop program: the README's
 // picture of the page on a phone. Run by scripts/phone-screenshot.
 // usage: node phone-screenshot.mjs WEB_PAGE_DIR OUT.png
-import { serve, setups, launchSetup, asPhone, countFrames, pinClock } from './browser.mjs';
+import { serve, setups, phone, countFrames, pinClock } from './browser.mjs';
 import { references } from './pictures.mjs';
 import { fileURLToPath } from 'node:url';
 
@@ -11,10 +11,9 @@ const shown = references(fileURLToPath(new URL('../..', import.meta.url))).find(
 const start = Date.parse('2026-01-01T00:00:00Z');
 const server = await serve(dir);
 const setup = setups.find((s) => s.id === 'ChromiumMesa');
-const browser = await launchSetup(setup);
+const browser = await phone(setup);
 try {
   const page = await browser.context.newPage();
-  await asPhone(page, setup);
   await countFrames(page);
   await pinClock(page, start);
   await page.goto(server.url);

@@ -14,7 +14,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { serve, setups, launchSetup, asPhone, canvasPixels, countCalls, countFrames, pinClock, until } from './browser.mjs';
+import { serve, setups, launchSetup, phone, canvasPixels, countCalls, countFrames, pinClock, until } from './browser.mjs';
 import { references, matchesReference } from './pictures.mjs';
 
 const cases = references(process.env.QUARNELLE_SOURCE_DIR).filter((c) => !c.desktopOnly);
@@ -249,17 +249,21 @@ function drawingTests(setup, browser) {
   });
 
   test('on a phone: the keys tapped on the buttons draw the same picture, and nothing scrolls sideways', async () => {
-    let press;
-    const page = await openPage(browser, async (p) => { press = await asPhone(p, setup); });
-    const sideways = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
-    assert.equal(sideways, 0, 'CSS pixels to scroll sideways');
-    const small = await page.evaluate(() => [...document.querySelectorAll('button')]
-      .map((b) => b.getBoundingClientRect()).filter((r) => r.width < 44 || r.height < 44).length);
-    assert.equal(small, 0, 'buttons smaller than 44 by 44 CSS pixels');
-    for (const k of keysCase.keys) await press(buttonOf(k));
-    await pinClock(page, start + keysCase.ms);
-    await matches(page, 'keys');
-    await closeClean(page);
+    const handheld = await phone(setup, browser);
+    try {
+      const page = await openPage(handheld);
+      const layout = await page.evaluate(() => [innerWidth, document.documentElement.scrollWidth]);
+      assert.deepEqual(layout, [390, 390], 'the viewport and the width of the page');
+      const small = await page.evaluate(() => [...document.querySelectorAll('button')]
+        .map((b) => b.getBoundingClientRect()).filter((r) => r.width < 44 || r.height < 44).length);
+      assert.equal(small, 0, 'buttons smaller than 44 by 44 CSS pixels');
+      for (const k of keysCase.keys) await handheld.press(page, buttonOf(k));
+      await pinClock(page, start + keysCase.ms);
+      await matches(page, 'keys');
+      await closeClean(page);
+    } finally {
+      await handheld.close();
+    }
   });
 
   // From the keyboard alone: Tab reaches every button, with a focus that shows, and
