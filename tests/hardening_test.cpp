@@ -131,17 +131,13 @@ TEST(Hardening, SurvivesAStormOfKeysAndResizes)
     Viewer v;
     ASSERT_NE(v.win, 0u);
     std::mt19937 rng(20261215);
-    // Among them the sizes where the credits line just fails to fit, and just fits.
-    const std::pair<int, int> oddSizes[] = {{1, 1},
-                                            {1, 600},
-                                            {600, 1},
-                                            {1, 3000},
-                                            {3000, 1},
-                                            {2, 2},
-                                            {creditsLineInset - 1, creditsLineBaseline - 1},
-                                            {creditsLineInset, creditsLineBaseline},
-                                            {640, 480},
-                                            {1500, 900}};
+    // Among them those where the credits line just fails to fit, and just fits.
+    const int inset = creditsLineInset, baseline = creditsLineBaseline;
+    const std::pair<int, int> oddSizes[] = {
+        {1, 1},           {1, 600},    {600, 1},
+        {1, 3000},        {3000, 1},   {2, 2},
+        {640, 480},       {1500, 900}, {inset - 1, baseline - 1},
+        {inset, baseline}};
     int presses = 0, resizes = 0;
     while (presses < 6000 || resizes < 250) {
         const Key k = stormKeys[rng() % std::size(stormKeys)];
