@@ -27,7 +27,7 @@ const frameFile = join(work, 'frames');
 // with the lattice's keys typed into it before any browser window opens.
 function startLinux(keys) {
   const linux = spawn(join(build, 'quarnelle'), ['-geometry', '640x480+1400+40'], {
-    env: { ...process.env, LD_PRELOAD: join(build, 'bench/libframe_counter.so'), QUARNELLE_FRAME_FILE: frameFile },
+    env: { ...process.env, LD_PRELOAD: join(build, 'tools/libframe_counter.so'), QUARNELLE_FRAME_FILE: frameFile },
     stdio: 'inherit',
   });
   execFileSync(xkeys, ['Quarnelle', keys || ' ']);

@@ -83,16 +83,18 @@ TEST(Hardening, HostileCommandLinesRunOrFailCleanly)
         if (win) {
             EXPECT_NE(c.outcome, Outcome::Fails);
             // The first frames are where the driver would crash; a window off the
-            // screen draws none.
+            // screen draws none. A frame of the largest window, 16383 pixels square,
+            // takes llvmpipe tens of seconds on a busy machine, and closing waits for it.
+            const int frameMs = 120000;
             if (!grabOnScreen(dpy, win).rgb.empty()) {
-                EXPECT_TRUE(waitUntil([&] { return mostlyWhite(grabOnScreen(dpy, win)); }))
+                EXPECT_TRUE(waitUntil([&] { return mostlyWhite(grabOnScreen(dpy, win)); }, frameMs))
                     << "no frame drawn";
             }
             const Geometry g = windowGeometry(dpy, win);
             EXPECT_LE(g.width, 16384);
             EXPECT_LE(g.height, 16384);
             sendDeleteWindow(dpy, win);
-            EXPECT_EQ(waitForExit(l.pid, 30000), 0) << readFile(l.stderrPath);
+            EXPECT_EQ(waitForExit(l.pid, frameMs), 0) << readFile(l.stderrPath);
             XSync(dpy, False);
         } else {
             EXPECT_NE(c.outcome, Outcome::Runs) << "status " << status;

@@ -39,6 +39,13 @@ public:
 
 const auto* const wineServer = ::testing::AddGlobalTestEnvironment(new WineServer);
 
+std::string uniqueFile(const std::string& prefix)
+{
+    std::string name = "/tmp/" + prefix + "-XXXXXX";
+    close(mkstemp(name.data()));
+    return name;
+}
+
 // libfaketime reads the time from this file on every clock call: the absolute form
 // freezes the clock there, and writing a later time moves it on. llvmpipe's
 // rasterizer threads lose a wakeup when that clock jumps, and the frame never
@@ -46,37 +53,33 @@ const auto* const wineServer = ::testing::AddGlobalTestEnvironment(new WineServe
 // pixels, a little slower.
 class FrozenClock {
 public:
-    FrozenClock()
+    FrozenClock() : path(uniqueFile("quarnelle-clock"))
     {
-        char name[] = "/tmp/quarnelle-clock-XXXXXX";
-        close(mkstemp(name));
-        path = name;
         set("2020-01-01 00:00:00");
     }
     ~FrozenClock()
     {
         std::remove(path.c_str());
     }
+    // Written aside and renamed over: a reader between truncation and write would
+    // find the file empty, and libfaketime then gives the real time for that call.
     void set(const std::string& time)
     {
-        std::ofstream(path) << time << "\n";
+        const std::string next = path + ".next";
+        std::ofstream(next) << time << "\n";
+        ASSERT_EQ(std::rename(next.c_str(), path.c_str()), 0) << path;
     }
-    std::vector<std::string> env() const
+    std::vector<std::string> env(const std::string& alsoPreload = "") const
     {
-        return {std::string("LD_PRELOAD=") + FAKETIME_LIBRARY, "FAKETIME_TIMESTAMP_FILE=" + path,
-                "FAKETIME_NO_CACHE=1", "LP_NUM_THREADS=0"};
+        const std::string preload =
+            FAKETIME_LIBRARY + (alsoPreload.empty() ? "" : ":" + alsoPreload);
+        return {"LD_PRELOAD=" + preload, "FAKETIME_TIMESTAMP_FILE=" + path, "FAKETIME_NO_CACHE=1",
+                "LP_NUM_THREADS=0"};
     }
 
 private:
-    std::string path;
+    const std::string path;
 };
-
-// The viewer built for Linux, or the Windows one through Wine.
-Launched start(bool windows, const FrozenClock& clock)
-{
-    return windows ? launch(wine, {windowsProgram}, clock.env())
-                   : launch(viewerProgram, {}, clock.env());
-}
 
 // The lattice, in the window's own size.
 bool showsTheLattice(const Image& img)
@@ -84,26 +87,65 @@ bool showsTheLattice(const Image& img)
     return img.width == 640 && showsLattice(img);
 }
 
-// With the clock frozen only the credits colour changes from frame to frame, and
-// the frame drawn while the clock moved on mixes two times. Settled: the first
-// picture, the credits left out, that stays the same for a second, many frames.
-Image settled(Display* dpy, Window win, const Image& differentFrom)
+// The frames the Linux build has presented, as its preloaded counter keeps them.
+class FrameCount {
+public:
+    FrameCount() : path(uniqueFile("quarnelle-frames")) {}
+    ~FrameCount()
+    {
+        std::remove(path.c_str());
+    }
+    long now() const
+    {
+        long frames = 0;
+        std::ifstream(path) >> frames;
+        return frames;
+    }
+    const std::string path;
+};
+
+// The viewer built for Linux, counting its frames, or the Windows one through Wine.
+Launched start(bool windows, const FrozenClock& clock, const FrameCount& frames)
 {
-    Image run;
-    auto since = std::chrono::steady_clock::now();
+    if (windows)
+        return launch(wine, {windowsProgram}, clock.env());
+    std::vector<std::string> env = clock.env(FRAME_COUNTER);
+    env.push_back("QUARNELLE_FRAME_FILE=" + frames.path);
+    return launch(viewerProgram, {}, env);
+}
+
+// The window as it shows, the credits left out: their colour follows the frame
+// count, and Wine starts slower.
+Image shown(Display* dpy, Window win)
+{
+    const Geometry g = windowGeometry(dpy, win);
+    return withoutCredits(grabWindow(dpy, win, g.width, g.height));
+}
+
+// The Linux build's picture of what came before: the frame under way may still mix
+// two times of the clock, or miss a key, so it waits for three frames more, the
+// last begun after that one and presented after the one behind it.
+Image linuxPicture(Display* dpy, Window win, const FrameCount& frames)
+{
+    const long before = frames.now();
+    EXPECT_TRUE(waitUntil([&] { return frames.now() >= before + 3; }, 60000))
+        << "the Linux build presented " << frames.now() - before << " frames";
+    return shown(dpy, win);
+}
+
+// The Windows build's picture, once it shows the Linux build's: Wine's frames
+// cannot be counted from outside, and with the clock frozen the right picture, once
+// drawn, stays. If it never comes, the last one is judged.
+Image windowsPicture(Display* dpy, Window win, const Image& linux)
+{
+    Image last;
     waitUntil(
         [&] {
-            const Geometry g = windowGeometry(dpy, win);
-            const Image now = withoutCredits(grabWindow(dpy, win, g.width, g.height));
-            if (!showsTheLattice(now) || now.rgb == differentFrom.rgb || now.rgb != run.rgb) {
-                run = now;
-                since = std::chrono::steady_clock::now();
-                return false;
-            }
-            return std::chrono::steady_clock::now() - since >= std::chrono::seconds(1);
+            last = shown(dpy, win);
+            return last.rgb == linux.rgb;
         },
         60000);
-    return run;
+    return last;
 }
 
 struct Pictures {
@@ -119,22 +161,27 @@ const std::pair<KeySym, bool> keySequence[] = {
     {XK_Prior, false}, {XK_minus, true},  {XK_z, false},    {XK_a, true},   {XK_Right, false},
 };
 
-Pictures picturesOf(bool windows)
+// The Linux build's pictures, then, as each shows the same, the Windows build's.
+Pictures picturesOf(const Pictures* linux)
 {
     FrozenClock clock;
-    const Launched l = start(windows, clock);
+    FrameCount frames;
+    const Launched l = start(linux != nullptr, clock, frames);
     Pictures p;
     Display* dpy = openDisplay();
     const Window win = waitForWindow(dpy, "Quarnelle", 60000);
-    EXPECT_NE(win, 0u) << (windows ? "Wine" : "Linux") << ": no window";
+    EXPECT_NE(win, 0u) << (linux ? "Wine" : "Linux") << ": no window";
     if (win) {
-        p.atStart = settled(dpy, win, {});
+        const auto picture = [&](const Image Pictures::*which) {
+            return linux ? windowsPicture(dpy, win, linux->*which) : linuxPicture(dpy, win, frames);
+        };
+        p.atStart = picture(&Pictures::atStart);
         XSetInputFocus(dpy, win, RevertToPointerRoot, CurrentTime);
         for (const auto& [sym, shift] : keySequence)
             pressKey(dpy, sym, shift);
-        p.afterKeys = settled(dpy, win, p.atStart);
+        p.afterKeys = picture(&Pictures::afterKeys);
         clock.set("2020-01-01 00:00:01");
-        p.clockMovedOn = settled(dpy, win, p.afterKeys);
+        p.clockMovedOn = picture(&Pictures::clockMovedOn);
         sendDeleteWindow(dpy, win);
     }
     p.status = waitForExit(l.pid, 60000);
@@ -148,8 +195,8 @@ Pictures picturesOf(bool windows)
 // Both close with status 0 on WM_DELETE_WINDOW.
 TEST(Windows, DrawsTheLinuxBuildsPixelsAtStartAfterKeysAndAsTheClockMovesOn)
 {
-    const Pictures linux = picturesOf(false);
-    const Pictures windows = picturesOf(true);
+    const Pictures linux = picturesOf(nullptr);
+    const Pictures windows = picturesOf(&linux);
     ASSERT_TRUE(showsTheLattice(linux.atStart)) << "Linux build";
     ASSERT_TRUE(showsTheLattice(windows.atStart)) << "Windows build";
     // Expected: the Linux build's picture; actual: the Windows build's.
