@@ -1,5 +1,5 @@
-// Preloaded into the viewer for the web benchmark: counts the frames it presents and
-// keeps the count, as text, at the start of the file QUARNELLE_FRAME_FILE names.
+// Preloaded into the viewer: counts the frames it presents and keeps the count, as
+// text, at the start of the file QUARNELLE_FRAME_FILE names.
 #include <GL/freeglut.h>
 #include <cstdio>
 #include <cstdlib>
