@@ -27,7 +27,7 @@ static Credits credits()
     return {r, g, b, count};
 }
 
-static int spinClock()
+int motionClock()
 {
     return motionPaused ? heldAt : glutGet(GLUT_ELAPSED_TIME) - behind;
 }
@@ -38,12 +38,7 @@ void startMotion(int clock, bool paused)
     heldAt = clock;
     beforeLast = held = credits();
     motionPaused = paused;
-    setElapsedClock(spinClock);
-}
-
-int motionClock()
-{
-    return spinClock();
+    setElapsedClock(motionClock);
 }
 
 void pauseMotion(bool pause)
@@ -51,7 +46,7 @@ void pauseMotion(bool pause)
     if (pause == (motionPaused != 0))
         return;
     if (pause) {
-        heldAt = spinClock();
+        heldAt = motionClock();
         held = beforeLast;
     } else {
         behind = glutGet(GLUT_ELAPSED_TIME) - heldAt;

@@ -5,7 +5,7 @@ extern int motionPaused; // 1 while the page holds the motion
 
 // From now on the spin's clock reads `clock`, held there if paused.
 void startMotion(int clock, bool paused);
-int motionClock();
+int motionClock(); // the spin's clock, as the scene reads it
 void pauseMotion(bool pause);
 
 // Each frame starts here. While paused, the credits colour starts it where it stood

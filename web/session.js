@@ -34,14 +34,13 @@ mergeInto(LibraryManager.library, {
   quarnelleTakeOverSession__deps: ['$quarnelleSession'],
   quarnelleTakeOverSession: function () {
     const saved = sessionStorage.getItem('quarnelle');
-    if (!saved) return 0;
+    if (!saved) return;
     sessionStorage.removeItem('quarnelle');
     const s = JSON.parse(saved);
     for (const f of quarnelleSession.fields) {
       const v = quarnelleSession.view(f);
       v.heap[v.index] = s[f.name];
     }
-    return 1;
   },
 
   quarnelleSaveSessionAndRestart__deps: ['$quarnelleSession'],

@@ -51,9 +51,8 @@ void quarnelleShowStatus(const char* text);
 void quarnelleSaveSessionAndRestart();
 // One piece of state a session carries: its name, where it is and its type.
 void quarnelleCarry(const char* name, void* address, const char* type);
-// Takes over the session saved, if any, once every piece is named; says whether it
-// did.
-int quarnelleTakeOverSession();
+// Takes over the session saved, if any, once every piece is named.
+void quarnelleTakeOverSession();
 void quarnelleSetDisplayFunc(void (*callback)());
 void quarnelleStateChanged();
 // In programs.js.
@@ -144,9 +143,7 @@ void glutWindowStatusFunc(void (*callback)(int))
     carry("count", &count);
     carry("paused", &motionPaused);
     carry("clock", &carriedClock);
-    if (quarnelleTakeOverSession())
-        startMotion(carriedClock, motionPaused != 0);
-    else
-        startMotion(0, false);
+    quarnelleTakeOverSession(); // or the clock at 0, not paused
+    startMotion(carriedClock, motionPaused != 0);
     quarnelleStateChanged();
 }

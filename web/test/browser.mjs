@@ -21,7 +21,10 @@ export function launchSetup(setup, window = {}) {
   return launch(setup.chromium);
 }
 
-// A phone's viewport, 390 by 844 CSS pixels. Chromium starts anew to emulate the
+// A phone's viewport, in CSS pixels.
+export const phoneViewport = { width: 390, height: 844 };
+
+// A page in a phone's viewport. Chromium starts anew to emulate the
 // phone, three device pixels to a CSS pixel, and its touch screen (Playwright has
 // DevTools' Emulation domain do it), and taps; Firefox's driver has no such
 // emulation, so a page of the browser at hand gets a viewport of that size, and
@@ -32,7 +35,7 @@ export async function phone(setup, browser) {
       context: {
         newPage: async () => {
           const page = await browser.context.newPage();
-          await page.setViewportSize({ width: 390, height: 844 });
+          await page.setViewportSize(phoneViewport);
           return page;
         },
       },
@@ -41,7 +44,7 @@ export async function phone(setup, browser) {
     };
   }
   const phoneBrowser = await launch(setup.chromium,
-    { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    { viewport: phoneViewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   return { ...phoneBrowser, press: (page, selector) => page.tap(selector) };
 }
 

@@ -14,7 +14,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { serve, setups, launchSetup, phone, canvasPixels, countCalls, countFrames, pinClock, until } from './browser.mjs';
+import { serve, setups, launchSetup, phone, phoneViewport, canvasPixels, countCalls, countFrames, pinClock, until } from './browser.mjs';
 import { references, matchesReference } from './pictures.mjs';
 
 const cases = references(process.env.QUARNELLE_SOURCE_DIR).filter((c) => !c.desktopOnly);
@@ -253,7 +253,7 @@ function drawingTests(setup, browser) {
     try {
       const page = await openPage(handheld);
       const layout = await page.evaluate(() => [innerWidth, document.documentElement.scrollWidth]);
-      assert.deepEqual(layout, [390, 390], 'the viewport and the width of the page');
+      assert.deepEqual(layout, [phoneViewport.width, phoneViewport.width], 'the viewport and the width of the page');
       const small = await page.evaluate(() => [...document.querySelectorAll('button')]
         .map((b) => b.getBoundingClientRect()).filter((r) => r.width < 44 || r.height < 44).length);
       assert.equal(small, 0, 'buttons smaller than 44 by 44 CSS pixels');
