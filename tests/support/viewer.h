@@ -35,8 +35,10 @@ public:
     Image shot();
     // Screenshots until one satisfies the predicate or the time is up; returns the
     // last one. Frames take their time on a software renderer, more so under the
-    // sanitizers, so tests wait for a picture instead of sleeping a fixed time.
-    template <typename Pred> Image waitFor(Pred ok, int timeoutMs = 20000)
+    // sanitizers, and most under qemu on a busy machine (a frame of 7x7x7 markers
+    // then takes seconds), so tests wait for a picture instead of sleeping a fixed
+    // time, and the deadline only bounds a failure.
+    template <typename Pred> Image waitFor(Pred ok, int timeoutMs = 60000)
     {
         Image img = shot();
         waitUntil([&] { return ok(img = shot()); }, timeoutMs);
