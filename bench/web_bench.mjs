@@ -14,7 +14,7 @@ import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serve, setups, launchSetup, countCalls, countFrames } from '../web/test/browser.mjs';
+import { serve, setups, launchSetup, countCalls, countFrames, withoutInstancing } from '../web/test/browser.mjs';
 
 const [webDir, build, xkeys, seconds = '10'] = process.argv.slice(2);
 const lattices = [{ edge: 5, keys: '' }, { edge: 11, keys: '222' }];
@@ -94,12 +94,7 @@ function recordBatches() {
 // marker of its default lattice.
 async function markerBatches(browser, url) {
   const page = await browser.context.newPage();
-  await page.addInitScript(() => {
-    const getExtension = WebGLRenderingContext.prototype.getExtension;
-    WebGLRenderingContext.prototype.getExtension = function (name) {
-      return name === 'ANGLE_instanced_arrays' ? null : getExtension.call(this, name);
-    };
-  });
+  await withoutInstancing(page);
   await page.addInitScript(recordBatches);
   await page.goto(url);
   await page.waitForFunction(() => window.lastFrame, null, { timeout: 60000 });

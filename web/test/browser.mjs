@@ -143,6 +143,17 @@ export async function pinClock(page, time) {
   await page.evaluate(pin, time);
 }
 
+// The page as a browser without instancing has it: WebGL 1 without
+// ANGLE_instanced_arrays, so that each marker is drawn at once.
+export async function withoutInstancing(page) {
+  await page.addInitScript(() => {
+    const getExtension = WebGLRenderingContext.prototype.getExtension;
+    WebGLRenderingContext.prototype.getExtension = function (name) {
+      return name === 'ANGLE_instanced_arrays' ? null : getExtension.call(this, name);
+    };
+  });
+}
+
 // Counts the WebGL calls of each frame, from one clear of the canvas to the next, in
 // window.callsPerFrame (the last frames, newest last): every method of the context,
 // and of each extension it hands out.

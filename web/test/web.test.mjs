@@ -14,7 +14,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { serve, setups, launchSetup, phone, phoneViewport, canvasPixels, countCalls, countFrames, pinClock, until } from './browser.mjs';
+import { serve, setups, launchSetup, phone, phoneViewport, canvasPixels, countCalls, countFrames, pinClock, until,
+  withoutInstancing } from './browser.mjs';
 import { references, matchesReference } from './pictures.mjs';
 
 const cases = references(process.env.QUARNELLE_SOURCE_DIR).filter((c) => !c.desktopOnly);
@@ -218,15 +219,15 @@ function drawingTests(setup, browser) {
 
   // A browser without instancing draws each marker at once, the same picture.
   test('without instancing, the same picture', async () => {
-    const page = await openPage(browser, (p) => p.addInitScript(() => {
-      const getExtension = WebGLRenderingContext.prototype.getExtension;
-      WebGLRenderingContext.prototype.getExtension = function (name) {
-        return name === 'ANGLE_instanced_arrays' ? null : getExtension.call(this, name);
-      };
-    }));
+    const page = await openPage(browser, async (p) => {
+      await withoutInstancing(p);
+      await countCalls(p);
+    });
     await typeKeys(page, keysCase.keys);
     await pinClock(page, start + keysCase.ms);
     await matches(page, 'keys');
+    const calls = Math.max(...(await page.evaluate(() => window.callsPerFrame.slice(-2))));
+    assert.ok(calls > 100, `${calls} WebGL calls a frame: drawn by instancing after all`);
     await closeClean(page);
   });
 
