@@ -126,9 +126,7 @@ TEST_F(Controls, SpecialKeysTurnTheViewSwitchStyleAndReset)
 TEST_F(Controls, HomeLeavesTheCreditsColourAndFrameCountAlone)
 {
     for (int frames : {0, 1, 500, 1000, 1300, 1700, 2100}) {
-        r = 255;
-        g = b = 0;
-        count = 0;
+        setCreditsValues({255, 0, 0, 0});
         for (int i = 0; i < frames; i++)
             stepCreditsColour();
         const int before[4] = {r, g, b, count};

@@ -302,7 +302,7 @@ TEST_F(Desktop, AltF4ClosesWithStatusZero)
     XTestFakeKeyEvent(v.dpy, f4, False, CurrentTime);
     XTestFakeKeyEvent(v.dpy, alt, False, CurrentTime);
     XSync(v.dpy, False);
-    EXPECT_EQ(waitForExit(v.proc.pid, 20000, true), 0);
+    EXPECT_EQ(waitForExit(v.proc.pid, busyMachineDeadlineMs, true), 0);
 }
 
 // Through Xwayland under weston's headless backend: frames are drawn, and closing

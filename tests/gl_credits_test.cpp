@@ -27,12 +27,8 @@ protected:
     static Image frameAt(int width, int height)
     {
         openTestWindow(width, height);
-        r = 0;
-        g = 128;
-        b = 127;
-        count = 1000;
-        display();
-        return readFront();
+        setCreditsValues({0, 128, 127, 1000});
+        return drawnFrame();
     }
 };
 

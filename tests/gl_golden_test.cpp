@@ -30,8 +30,7 @@ TEST_P(GoldenTest, FrameMatchesTheReferencePicture)
         else
             applyKey(static_cast<unsigned char>(k.code));
     }
-    display();
-    EXPECT_TRUE(matchesReference(readFront(), c.name));
+    EXPECT_TRUE(matchesReference(drawnFrame(), c.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, GoldenTest, ::testing::ValuesIn(references()),

@@ -97,7 +97,7 @@ TEST_F(Hardening, RealKeyStormKeepsTheStateInRange)
                 glutMainLoopEvent();
                 return done();
             },
-            20000, 5);
+            busyMachineDeadlineMs, 5);
     };
     for (int i = 0; i < 3; i++)
         pressKey(dpy, XK_2);

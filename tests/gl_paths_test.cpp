@@ -114,11 +114,8 @@ std::vector<View> randomViews(int n)
 Image frameBy(ScenePath path)
 {
     setScenePath(path);
-    r = 255;
-    g = b = 0;
-    count = 0;
-    display();
-    return readFront();
+    setCreditsValues({255, 0, 0, 0});
+    return drawnFrame();
 }
 
 // Pixels of the scene's own colours, the credits left out.

@@ -14,12 +14,6 @@ protected:
         GlTest::SetUp();
         pinClock(0);
     }
-
-    static Image frame()
-    {
-        display();
-        return readFront();
-    }
 };
 
 // Shapes as freeglut emits them, drawn under back-face culling at eye-space z = -30.
@@ -67,13 +61,13 @@ TEST_F(SceneTest, SolidShapesShowTheirOuterSurfaceUnderCounterClockwiseRule)
 TEST_F(SceneTest, SingleMarkerShowsTheNearSideOfItsSphere)
 {
     AmountSphere = 1;
-    frame();
+    drawnFrame();
     EXPECT_NEAR(readDepth(320, 240), windowDepth(-30.0 + sphereSize), 2e-4);
 }
 
 TEST_F(SceneTest, DefaultFrameIsLitGreySpheresWithColouredArrowsOnWhite)
 {
-    const Image img = withoutCredits(frame());
+    const Image img = withoutCredits(drawnFrame());
     for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}})
         EXPECT_EQ(classify(img.at(x, y)), Hue::White) << x << "," << y;
 
@@ -122,7 +116,7 @@ TEST_F(SceneTest, ArrowsTurnWithTheClock)
     oneLargeMarker();
     for (const Case& c : cases) {
         pinClock(c.ms);
-        const Image img = frame();
+        const Image img = drawnFrame();
         for (Hue h : {Hue::Red, Hue::Green}) {
             EXPECT_EQ(countHue(img, h, rightOfIt) > 20, h == c.right) << c.ms << " ms, right";
             EXPECT_EQ(countHue(img, h, leftOfIt) > 20, h == c.left) << c.ms << " ms, left";
@@ -140,7 +134,7 @@ TEST_F(SceneTest, ViewTurnsAboutXThenAboutY)
     oneLargeMarker();
     xRot = 90.0f;
     yRot = 90.0f;
-    const Image img = frame();
+    const Image img = drawnFrame();
     EXPECT_GT(countHue(img, Hue::Blue, onIt), 20);
     EXPECT_EQ(countHue(img, Hue::Blue, rightOfIt), 0);
     EXPECT_EQ(countHue(img, Hue::Blue, aboveIt), 0);
@@ -157,7 +151,7 @@ TEST_F(SceneTest, EachLayerIsAheadOfTheOneBelow)
     spacing = 7.0f;
     sphereSize = 1.4;
     vectorLength = 2.0f;
-    const Image img = frame();
+    const Image img = drawnFrame();
     const int cx = 320;
     struct Check {
         const char* name;
@@ -185,10 +179,10 @@ TEST_F(SceneTest, WireSpheresLetTheBackgroundThrough)
     AmountSphere = 1;
     sphereSize = 5.0;
     const Rect inside{270, 245, 315, 290}; // away from the highlight
-    const Image solid = frame();
+    const Image solid = drawnFrame();
     EXPECT_EQ(countHue(solid, Hue::White, inside), 0);
     functionFlag = 1;
-    const Image wire = frame();
+    const Image wire = drawnFrame();
     EXPECT_GT(countHue(wire, Hue::White, inside), 45 * 45 / 3);
     EXPECT_LT(countHue(wire, Hue::Grey), countHue(solid, Hue::Grey) / 2);
     EXPECT_GT(countHue(withoutCredits(wire), Hue::Red), 100);
@@ -200,7 +194,7 @@ TEST_F(SceneTest, FrameLeavesMatrixStacksAsFound)
     const MatrixState before = matrixState();
     ASSERT_EQ(before.mode, GL_MODELVIEW);
     AmountSphere = 3;
-    frame();
+    drawnFrame();
     EXPECT_TRUE(matrixState() == before);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
@@ -227,12 +221,12 @@ TEST_F(SceneTest, ResizeLoadsTheFrustumForTheWindow)
 // proper size brings the same picture back.
 TEST_F(SceneTest, ZeroHeightDoesNotStopTheNextProperFrame)
 {
-    const Image before = frame();
+    const Image before = drawnFrame();
     resize(640, 0);
     display();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     resize(640, 480);
-    const Image after = frame();
+    const Image after = drawnFrame();
     EXPECT_EQ(before.rgb, after.rgb);
 }
 

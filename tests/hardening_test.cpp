@@ -75,7 +75,7 @@ TEST(Hardening, HostileCommandLinesRunOrFailCleanly)
         // Whichever comes first: the end of the process or its window.
         Window win = 0;
         int status = -1;
-        for (int waited = 0; waited < 30000 && !win && status < 0; waited += 100) {
+        for (int waited = 0; waited < busyMachineDeadlineMs && !win && status < 0; waited += 100) {
             status = waitForExit(l.pid, 0, false);
             if (status < 0)
                 win = waitForWindow(dpy, "Quarnelle", 100);
@@ -85,16 +85,15 @@ TEST(Hardening, HostileCommandLinesRunOrFailCleanly)
             // The first frames are where the driver would crash; a window off the
             // screen draws none. A frame of the largest window, 16383 pixels square,
             // takes llvmpipe tens of seconds on a busy machine, and closing waits for it.
-            const int frameMs = 120000;
             if (!grabOnScreen(dpy, win).rgb.empty()) {
-                EXPECT_TRUE(waitUntil([&] { return mostlyWhite(grabOnScreen(dpy, win)); }, frameMs))
+                EXPECT_TRUE(waitUntil([&] { return mostlyWhite(grabOnScreen(dpy, win)); }))
                     << "no frame drawn";
             }
             const Geometry g = windowGeometry(dpy, win);
             EXPECT_LE(g.width, 16384);
             EXPECT_LE(g.height, 16384);
             sendDeleteWindow(dpy, win);
-            EXPECT_EQ(waitForExit(l.pid, frameMs), 0) << readFile(l.stderrPath);
+            EXPECT_EQ(waitForExit(l.pid, busyMachineDeadlineMs), 0) << readFile(l.stderrPath);
             XSync(dpy, False);
         } else {
             EXPECT_NE(c.outcome, Outcome::Runs) << "status " << status;
@@ -186,8 +185,7 @@ TEST(Hardening, SurvivesAStormOfKeysAndResizes)
             const Rect box = hueBox(img, Hue::Grey);
             return img.width == 640 && img.height == 480 && box.x0 > 100 && box.x1 < 540 &&
                    showsLattice(img);
-        },
-        60000);
+        });
     ASSERT_TRUE(v.running());
     EXPECT_EQ(img.width, 640);
     EXPECT_TRUE(showsLattice(img));

@@ -128,7 +128,7 @@ Image shown(Display* dpy, Window win)
 Image linuxPicture(Display* dpy, Window win, const FrameCount& frames)
 {
     const long before = frames.now();
-    EXPECT_TRUE(waitUntil([&] { return frames.now() >= before + 3; }, 60000))
+    EXPECT_TRUE(waitUntil([&] { return frames.now() >= before + 3; }))
         << "the Linux build presented " << frames.now() - before << " frames";
     return shown(dpy, win);
 }
@@ -143,8 +143,7 @@ Image windowsPicture(Display* dpy, Window win, const Image& linux)
         [&] {
             last = shown(dpy, win);
             return last.rgb == linux.rgb;
-        },
-        60000);
+        });
     return last;
 }
 
@@ -169,7 +168,7 @@ Pictures picturesOf(const Pictures* linux)
     const Launched l = start(linux != nullptr, clock, frames);
     Pictures p;
     Display* dpy = openDisplay();
-    const Window win = waitForWindow(dpy, "Quarnelle", 60000);
+    const Window win = waitForWindow(dpy, "Quarnelle", busyMachineDeadlineMs);
     EXPECT_NE(win, 0u) << (linux ? "Wine" : "Linux") << ": no window";
     if (win) {
         const auto picture = [&](const Image Pictures::*which) {
@@ -184,7 +183,7 @@ Pictures picturesOf(const Pictures* linux)
         p.clockMovedOn = picture(&Pictures::clockMovedOn);
         sendDeleteWindow(dpy, win);
     }
-    p.status = waitForExit(l.pid, 60000);
+    p.status = waitForExit(l.pid, busyMachineDeadlineMs);
     std::remove(l.stderrPath.c_str());
     XCloseDisplay(dpy);
     return p;

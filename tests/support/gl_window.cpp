@@ -1,5 +1,6 @@
 #include "gl_window.h"
 
+#include "scene.h"
 #include "shell.h"
 #include "screen/wait.h"
 #include "screen/xclient.h"
@@ -50,6 +51,12 @@ Image readFront()
     XWindowAttributes attrs;
     XGetWindowAttributes(dpy, win, &attrs);
     return grabWindow(dpy, win, attrs.width, attrs.height);
+}
+
+Image drawnFrame()
+{
+    display();
+    return readFront();
 }
 
 float readDepth(int x, int y)

@@ -12,6 +12,8 @@ void openTestWindow(int width = 640, int height = 480);
 
 // What the window shows: the front buffer after display() swapped.
 Image readFront();
+// One frame of the viewer's display(), as the window shows it.
+Image drawnFrame();
 
 // Window depth value at a pixel (rows from the top) of the given buffer.
 float readDepth(int x, int y);

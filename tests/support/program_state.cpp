@@ -56,6 +56,14 @@ CreditsValues creditsValues()
     return {r, g, b, count};
 }
 
+void setCreditsValues(const CreditsValues& c)
+{
+    r = static_cast<unsigned char>(c.r);
+    g = static_cast<unsigned char>(c.g);
+    b = static_cast<unsigned char>(c.b);
+    count = c.count;
+}
+
 static int pinnedMs = 0;
 
 static int pinnedClock()
@@ -73,9 +81,7 @@ void resetProgramState()
 {
     resetViewerState();
     slices = stacks = 30;
-    r = 255;
-    g = b = 0;
-    count = 0;
+    setCreditsValues({255, 0, 0, 0});
     setElapsedClock(nullptr);
     setScenePath(ScenePath::Cached);
 }

@@ -25,6 +25,7 @@ struct CreditsValues {
 bool operator==(const CreditsValues& a, const CreditsValues& b);
 std::ostream& operator<<(std::ostream& os, const CreditsValues& c);
 CreditsValues creditsValues();
+void setCreditsValues(const CreditsValues& c);
 
 // The viewer state, the credits colour and its frame counter, the spin's clock and
 // the way frames are drawn.

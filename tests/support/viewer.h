@@ -38,7 +38,7 @@ public:
     // sanitizers, and most under qemu on a busy machine (a frame of 7x7x7 markers
     // then takes seconds), so tests wait for a picture instead of sleeping a fixed
     // time, and the deadline only bounds a failure.
-    template <typename Pred> Image waitFor(Pred ok, int timeoutMs = 60000)
+    template <typename Pred> Image waitFor(Pred ok, int timeoutMs = busyMachineDeadlineMs)
     {
         Image img = shot();
         waitUntil([&] { return ok(img = shot()); }, timeoutMs);
