@@ -37,7 +37,7 @@ void showCredits()
     std::snprintf(text, sizeof text, "Created by Vantrel Oskaby");
 
     GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_VIEWPORT, viewport); // web: in CSS pixels, whatever the density
     const int w = viewport[2];
     const int h = viewport[3];
     // A window with no area shows nothing, and glOrtho would reject its extent.
@@ -52,7 +52,8 @@ void showCredits()
     glLoadIdentity();
     glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
 
-    // Baseline just above the font's height.
+    // Baseline just above the font's height. (web: the font drawn as squares, one a
+    // lit bit, in place of these three.)
     glRasterPos2i(w - creditsInset, glutBitmapHeight(GLUT_BITMAP_9_BY_15) + 1);
     glutBitmapString(GLUT_BITMAP_9_BY_15, reinterpret_cast<const unsigned char*>(text));
 

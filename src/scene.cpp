@@ -38,6 +38,7 @@ static void drawMarkerBody()
     glFrontFace(GL_CCW);
 
     // Shafts and heads stand on z = 0 along +z; each turn lays one along its axis.
+    // (web: each colour sets the material too, as colour tracking would.)
     glColor3f(1.0f, 0.0f, 0.0f); // red, local +x
     glPushMatrix();
     glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
@@ -93,7 +94,7 @@ void DrawSingleSphere(float x, float y, float z)
 
     glPushMatrix();
     glTranslatef(spacing * x, spacing * y, spacing * z);
-    glColor3f(0.7f, 0.7f, 0.7f);
+    glColor3f(0.7f, 0.7f, 0.7f); // web: also the material
     glPushMatrix();
     glPushMatrix();
     // Local z now points down the vertical, so the spin below turns about it;
@@ -151,8 +152,8 @@ void display()
 
     glDisable(GL_LIGHTING);
     stepCreditsColour();
-    glColor3ub(r, g, b);
+    glColor3ub(r, g, b); // web: as glColor3f
     showCredits();
 
-    glutSwapBuffers();
+    glutSwapBuffers(); // web: draws the markers recorded for instancing
 }

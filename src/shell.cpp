@@ -78,10 +78,10 @@ void resize(int width, int height)
         glutReshapeWindow(std::min(width, largest[0]), std::min(height, largest[1]));
     setWindowDrawable(driverCanDraw(width, height));
 
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, width, height); // web: scaled to the screen's device pixels
     // The projection fits the viewport GL really set, clamped or not.
     GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_VIEWPORT, viewport); // web: read back in CSS pixels
     const Frustum f = frustumFor(viewport[2], viewport[3]);
 
     glMatrixMode(GL_PROJECTION);
@@ -146,12 +146,13 @@ void createViewerWindow(int* argc, char** argv)
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Quarnelle");
 
-    glutReshapeFunc(resize);
-    glutDisplayFunc(display);
-    glutKeyboardFunc(key);
-    glutSpecialFunc(special);
+    // In a browser the calls marked "web" are the page's own (web/README.md lists them).
+    glutReshapeFunc(resize);            // web: the window in CSS pixels
+    glutDisplayFunc(display);           // web: frames only while the page can draw
+    glutKeyboardFunc(key);              // web: keys by the character typed
+    glutSpecialFunc(special);           // web: keys by the key's name
     glutIdleFunc(idle);
-    glutWindowStatusFunc(windowStatus);
+    glutWindowStatusFunc(windowStatus); // web: the page seen and its context whole
 
     initRendering();
 }

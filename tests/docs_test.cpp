@@ -1,16 +1,24 @@
-// The README's key table and the man page's KEYS section against the keys that
-// really change something, so neither can drift from the program.
+// The README's key table, the man page's KEYS section and the page's key buttons
+// against the keys that really change something, so none can drift from the program.
 #include "controls.h"
+#include "key_names.h"
 #include "viewer_state.h"
+#include "web/key_buttons.h"
 
 #include "support/program_state.h"
 
 #include <GL/freeglut.h>
+#include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,43 +30,64 @@ std::string readSource(const std::string& path)
     return ss.str();
 }
 
-// How the docs name the special keys.
-const std::pair<const char*, int> specialNames[] = {
-    {"Left", GLUT_KEY_LEFT}, {"Right", GLUT_KEY_RIGHT},     {"Up", GLUT_KEY_UP},
-    {"Down", GLUT_KEY_DOWN}, {"Page Up", GLUT_KEY_PAGE_UP}, {"Page Down", GLUT_KEY_PAGE_DOWN},
-    {"Home", GLUT_KEY_HOME},
-};
-
 // Two states away from the defaults, between them leaving room for every key to act.
 void startFrom(int style)
 {
     setViewerValues({7, 1.5, 2.0f, 0.0f, 3.0f, 0.0f, style, 30, 30});
 }
 
-// Whether a key press changes the viewer state from either starting state.
-template <typename Press> bool acts(Press press)
+// What a key press makes of each starting state.
+std::vector<ViewerValues> effect(const std::function<void()>& press)
 {
-    bool changed = false;
-    for (int which = 0; which < 2 && !changed; which++) {
+    std::vector<ViewerValues> after;
+    for (int which = 0; which < 2; which++) {
         startFrom(which);
-        const ViewerValues before = viewerValues();
         press();
-        changed = !(viewerValues() == before);
+        after.push_back(viewerValues());
     }
     resetViewerState();
-    return changed;
+    return after;
 }
 
-// Names of the keys that change the viewer state, as the docs write them.
+// Whether a key press changes the viewer state from either starting state.
+bool acts(const std::function<void()>& press)
+{
+    std::vector<ViewerValues> before;
+    for (int which = 0; which < 2; which++) {
+        startFrom(which);
+        before.push_back(viewerValues());
+    }
+    return !(effect(press) == before);
+}
+
+std::function<void()> characterKey(unsigned char c)
+{
+    return [c] { applyKey(c); };
+}
+
+std::function<void()> specialKey(int code)
+{
+    return [code] { special(code, 0, 0); };
+}
+
+// The keys that change the viewer state, by the names the docs write them.
+std::map<std::string, std::function<void()>> actingKeys()
+{
+    std::map<std::string, std::function<void()>> keys;
+    for (int c = 1; c < 256; c++)
+        if (acts(characterKey(static_cast<unsigned char>(c))))
+            keys[std::string(1, static_cast<char>(c))] = characterKey(static_cast<unsigned char>(c));
+    for (const SpecialKeyName& k : specialKeyNames)
+        if (acts(specialKey(k.code)))
+            keys[k.written] = specialKey(k.code);
+    return keys;
+}
+
 std::set<std::string> keysThatAct()
 {
     std::set<std::string> names;
-    for (int c = 1; c < 256; c++)
-        if (acts([c] { applyKey(static_cast<unsigned char>(c)); }))
-            names.insert(std::string(1, static_cast<char>(c)));
-    for (const auto& [name, code] : specialNames)
-        if (acts([code = code] { special(code, 0, 0); }))
-            names.insert(name);
+    for (const auto& [name, press] : actingKeys())
+        names.insert(name);
     return names;
 }
 
@@ -126,6 +155,88 @@ TEST_F(Docs, ReadmeKeyTableListsExactlyTheKeysThatAct)
 TEST_F(Docs, ManPageKeysListExactlyTheKeysThatAct)
 {
     EXPECT_EQ(manKeys(), keysThatAct());
+}
+
+// Each key that acts has one button on the page, which does what the key does: a
+// shifted twin ("!") shares its plain key's button, and no button is for a key that
+// does nothing.
+TEST_F(Docs, PageKeyButtonsTypeEveryKeyThatActsOnce)
+{
+    std::vector<std::pair<std::string, std::vector<ViewerValues>>> buttons;
+    for (const auto& pair : keyButtons)
+        for (const KeyButton& b : pair) {
+            if (!b.does)
+                continue;
+            const std::string name = b.character ? std::string(1, b.character) : std::to_string(b.special);
+            const auto press = b.character ? characterKey(static_cast<unsigned char>(b.character))
+                                           : specialKey(b.special);
+            EXPECT_TRUE(acts(press)) << "the button for " << name << " does nothing";
+            buttons.push_back({name, effect(press)});
+        }
+    for (const auto& [name, press] : actingKeys()) {
+        const auto does = effect(press);
+        const auto same = std::count_if(buttons.begin(), buttons.end(),
+                                        [&](const auto& b) { return b.second == does; });
+        EXPECT_EQ(same, 1) << "buttons that do what " << name << " does";
+    }
+}
+
+// The names web/README.md lists as what the browser build supplies, with the file
+// each is in.
+std::map<std::string, std::string> webContract()
+{
+    std::map<std::string, std::string> listed;
+    std::istringstream text(readSource("web/README.md"));
+    const std::regex row(R"(^\| `(\w+)` \| `([\w.]+)` \|)");
+    std::smatch m;
+    for (std::string line; std::getline(text, line);)
+        if (std::regex_search(line, m, row))
+            listed[m[1]] = m[2];
+    return listed;
+}
+
+// Every name in the folder's files that belongs to the contract: the GL and GLUT
+// functions its C++ defines, the JavaScript it calls from C++ (js...) or defines for
+// it, the C++ that JavaScript calls (wasm...), and the page's hooks its code calls.
+std::map<std::string, std::string> webSupplies()
+{
+    const std::regex glDefinition(R"(^(?:extern "C" )?[\w*]+ \**(gl\w+)\()");
+    const std::regex jsCall(R"(\b(js[A-Z]\w*)[(,])");
+    const std::regex wasmFunction(R"(EMSCRIPTEN_KEEPALIVE \w+ (wasm\w+)\()");
+    const std::regex jsDefinition(R"(^  (js\w+): function)");
+    const std::regex hookCall(R"(Module\.(\w+)\()");
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QUARNELLE_SOURCE_DIR) + "/web")) {
+        const std::string file = entry.path().filename().string();
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".js")
+            continue;
+        std::istringstream text(readSource("web/" + file));
+        for (std::string line; std::getline(text, line);) {
+            std::smatch m;
+            for (const std::regex* r : {&glDefinition, &wasmFunction, &jsDefinition})
+                if (std::regex_search(line, m, *r))
+                    found[m[1]] = file;
+            for (const std::regex* r : {&jsCall, &hookCall})
+                for (std::sregex_iterator i(line.begin(), line.end(), *r), end; i != end; ++i)
+                    found.emplace((*i)[1], file);
+        }
+    }
+    return found;
+}
+
+// The contract names each thing once, in the file that has it, and leaves nothing out.
+TEST(WebContract, ReadmeListsEverythingTheBrowserBuildSupplies)
+{
+    const auto listed = webContract();
+    ASSERT_GT(listed.size(), 30u);
+    for (const auto& [name, file] : listed) {
+        const std::string text = readSource("web/" + file);
+        EXPECT_TRUE(std::regex_search(text, std::regex("\\b" + name + "\\b\\s*[(:,]")))
+            << name << " is not in web/" << file;
+    }
+    for (const auto& [name, file] : webSupplies())
+        EXPECT_EQ(listed.count(name), 1u) << name << " (web/" << file << ") is not in web/README.md";
 }
 
 // The options named in a stretch of text: each "-name" that opens a word.

@@ -1,8 +1,9 @@
 // Types keys into the window whose title starts with TITLE through XTEST, as a
 // keyboard in the X server's own layout would: each character on the key, and at
 // the level (Shift or not), where that layout has it. KEYS are written as in
-// tests/golden/references.txt: characters, and special keys in angle brackets
-// (<Left> <Right> <Up> <Down> <PageUp> <PageDown> <Home>).
+// tests/golden/references.txt: characters, and special keys in angle brackets by the
+// names a browser gives them (<ArrowLeft>, <PageUp>, <Home>), or by X's own keysym
+// names (<udiaeresis>).
 // usage: xkeys TITLE KEYS
 #include "screen/xclient.h"
 
@@ -40,6 +41,9 @@ int main(int argc, char** argv)
         KeySym sym = static_cast<unsigned char>(keys[i]);
         if (keys[i] == '<' && keys.find('>', i) != std::string::npos) {
             std::string name = keys.substr(i + 1, keys.find('>', i) - i - 1);
+            // A browser's names for keys X names otherwise.
+            if (name.rfind("Arrow", 0) == 0)
+                name = name.substr(5);
             name = name == "PageUp" ? "Prior" : name == "PageDown" ? "Next" : name;
             sym = XStringToKeysym(name.c_str());
             i = keys.find('>', i);

@@ -1,3 +1,13 @@
+// Colours as the fixed-function GL sets them for lit shapes.
+// Supplies: glColor3f and glColor3ub, replaced at link time; setColour and
+// currentColour (colour.h).
+// The browser's GL emulation ignores colour tracking, so every colour set for the
+// scene also sets the front material's ambient and diffuse reflectance, as
+// GL_COLOR_MATERIAL would. A colour set again unchanged costs no WebGL call: each
+// marker sets its grey again, which changes nothing while markers are drawn by
+// instancing.
+// Limits: tracks GL_COLOR_MATERIAL's default mode alone (ambient and diffuse, front).
+// Depends on: the GL emulation's glColor4f and glMaterialfv.
 #include "colour.h"
 
 #include <GL/gl.h>
@@ -8,8 +18,6 @@ static bool colourSet = false;
 
 void setColour(float r, float g, float b, float a)
 {
-    // The emulation hands every colour to WebGL. Each marker sets its grey again,
-    // which changes nothing while markers are drawn by instancing: no call for it.
     const float wanted[4] = {r, g, b, a};
     if (colourSet && std::equal(wanted, wanted + 4, colour))
         return;

@@ -1,13 +1,22 @@
-// Keys in a page. Supplies glutKeyboardFunc and glutSpecialFunc, replaced at link
-// time. Characters act by the character typed, whatever the keyboard layout:
-// emscripten's GLUT maps key codes through a US table instead, so that "!" would
-// arrive as "1". Special keys act by the key's name (arrows, Page Up and Down, Home).
-// The page's buttons (shell.html) type the same keys through the same calls, for
-// devices without a keyboard. Keys act only while the focus is in the viewer (its
-// canvas, which has it from the start, or its buttons), so that a key typed into
-// anything else on the page, or by speech input, changes nothing by chance. After
-// each key the page hears that the state changed (session.js). Depends on
-// emscripten's html5 API and GLUT.
+// Keys in a page.
+// Supplies: glutKeyboardFunc and glutSpecialFunc, replaced at link time; watchKeys,
+// which starts listening; the page's key buttons (key_buttons.h), handed to it by
+// showKeyButtons; wasmPressKey, which those buttons call.
+// Characters act by the character typed, whatever the keyboard layout: emscripten's
+// GLUT maps key codes through a US table instead, so that "!" would arrive as "1".
+// Special keys act by the key's name (key_names.h). Keys act only while the focus is in
+// the viewer (its canvas, which has it from the start, or its buttons), so that a key
+// typed into anything else on the page, or by speech input, changes nothing by chance.
+// After each key the page hears the state (session.cpp).
+// Limits: no key releases, no mouse and no touch: the viewer takes none.
+// Depends on: emscripten's html5 API; the page's Module.focusInViewer and
+// Module.onKeyButton (shell.html).
+#include "keys.h"
+
+#include "key_buttons.h"
+#include "key_names.h"
+#include "session.h"
+
 #include <GL/freeglut.h>
 #include <cstring>
 #include <emscripten/emscripten.h>
@@ -16,18 +25,18 @@
 static void (*keyboardFunc)(unsigned char, int, int) = nullptr;
 static void (*specialFunc)(int, int, int) = nullptr;
 
-// In session.js.
-extern "C" {
-int quarnelleFocusInViewer();
-void quarnelleStateChanged();
-}
+EM_JS(int, jsFocusInViewer, (), { return Module.focusInViewer() ? 1 : 0; });
+
+EM_JS(void, jsAddKeyButton, (int pair, const char* key, const char* does, const char* label), {
+    Module.onKeyButton(pair, UTF8ToString(key), UTF8ToString(does), UTF8ToString(label));
+});
 
 static void typeCharacter(int ch)
 {
     if (!keyboardFunc)
         return;
     keyboardFunc(static_cast<unsigned char>(ch), 0, 0);
-    quarnelleStateChanged();
+    tellPageTheState();
 }
 
 // The desktop's next frame comes from the idle callback; a paused page has none, so a
@@ -38,7 +47,7 @@ static void pressSpecialKey(int code)
         return;
     specialFunc(code, 0, 0);
     glutPostRedisplay();
-    quarnelleStateChanged();
+    tellPageTheState();
 }
 
 static EM_BOOL keyPressed(int, const EmscriptenKeyboardEvent* e, void*)
@@ -51,43 +60,42 @@ static EM_BOOL keyPressed(int, const EmscriptenKeyboardEvent* e, void*)
         ch = '\r';
     else
         return EM_FALSE;
-    if (e->ctrlKey || e->altKey || e->metaKey || !quarnelleFocusInViewer())
+    if (e->ctrlKey || e->altKey || e->metaKey || !jsFocusInViewer())
         return EM_FALSE;
     typeCharacter(ch);
     // Enter and the space bar still press a focused button.
     return ch != '\r' && ch != ' ';
 }
 
-static const struct {
-    const char* name;
-    int code;
-} specialKeys[] = {
-    {"ArrowLeft", GLUT_KEY_LEFT}, {"ArrowUp", GLUT_KEY_UP},     {"ArrowRight", GLUT_KEY_RIGHT},
-    {"ArrowDown", GLUT_KEY_DOWN}, {"PageUp", GLUT_KEY_PAGE_UP}, {"PageDown", GLUT_KEY_PAGE_DOWN},
-    {"Home", GLUT_KEY_HOME},
-};
-
 // GLUT's code for a special key, by its name; 0 for none.
 static int specialKey(const char* name)
 {
-    for (const auto& k : specialKeys)
+    for (const SpecialKeyName& k : specialKeyNames)
         if (std::strcmp(name, k.name) == 0)
             return k.code;
     return 0;
 }
 
+static const SpecialKeyName* specialKeyName(int code)
+{
+    for (const SpecialKeyName& k : specialKeyNames)
+        if (k.code == code)
+            return &k;
+    return nullptr;
+}
+
 static EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* e, void*)
 {
     const int code = specialKey(e->key);
-    if (!code || e->ctrlKey || e->altKey || e->metaKey || !quarnelleFocusInViewer())
+    if (!code || e->ctrlKey || e->altKey || e->metaKey || !jsFocusInViewer())
         return EM_FALSE;
     pressSpecialKey(code);
     return EM_TRUE; // the viewer's, not the page's to scroll
 }
 
-// A key by the name a browser gives it ("1", "+", "ArrowLeft"), as the page's
-// buttons press it.
-extern "C" EMSCRIPTEN_KEEPALIVE void quarnellePressKey(const char* name)
+// A key by the name a browser gives it ("1", "+", "ArrowLeft"), as the page's buttons
+// press it.
+extern "C" EMSCRIPTEN_KEEPALIVE void wasmPressKey(const char* name)
 {
     if (name[0] && !name[1])
         typeCharacter(static_cast<unsigned char>(name[0]));
@@ -98,11 +106,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quarnellePressKey(const char* name)
 void glutKeyboardFunc(void (*callback)(unsigned char, int, int))
 {
     keyboardFunc = callback;
-    emscripten_set_keypress_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyPressed);
 }
 
 void glutSpecialFunc(void (*callback)(int, int, int))
 {
     specialFunc = callback;
+}
+
+void watchKeys()
+{
+    emscripten_set_keypress_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyPressed);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyDown);
+}
+
+void showKeyButtons()
+{
+    int pair = 0;
+    for (const auto& buttons : keyButtons) {
+        for (const KeyButton& b : buttons) {
+            if (!b.does)
+                continue;
+            const char character[2] = {b.character, 0};
+            const SpecialKeyName* special = specialKeyName(b.special);
+            const char* key = b.character ? character : special->name;
+            const char* label = b.label ? b.label : b.character ? character : special->written;
+            jsAddKeyButton(pair, key, b.does, label);
+        }
+        pair++;
+    }
 }

@@ -1,10 +1,14 @@
-// The marker's geometry, recorded once per change of its shape into GL buffers, where
-// the desktop keeps a display list: the browser's GL has none. While a frame is drawn
-// each marker's placement is recorded instead of drawn, and every marker recorded is
-// drawn by instancing (markers.js), one draw per batch of the geometry: before
-// anything else is drawn (the credits line, a shape drawn at once) and at the
-// frame's end, for which glutSwapBuffers is replaced at link time. Where the browser
-// has no instancing, each marker is drawn at once, one draw per batch.
+// The marker cache in a page.
+// Supplies: drawCachedMarker (src/marker_cache.h), drawRecordedMarkers (markers.h), and
+// glutSwapBuffers, replaced at link time: the frame's end, where the markers recorded
+// are drawn.
+// The marker's geometry is recorded once per change of its shape into GL buffers,
+// where the desktop keeps a display list: the browser's GL has none. While a frame is
+// drawn each marker's placement is recorded instead of drawn, and the markers recorded
+// are drawn by instancing (markers.js), one draw per batch of the geometry.
+// Limits: where the browser has no instancing, each marker is drawn at once, one draw
+// per batch.
+// Depends on: shapes.cpp, markers.js, GL 1.5's buffers in the emulation.
 #include "marker_cache.h"
 
 #include "markers.h"
@@ -15,12 +19,11 @@
 
 // In markers.js.
 extern "C" {
-int quarnelleMarkersInstanced();
-void quarnelleMarkerGeometry(GLuint vertices, GLuint indices, int stride, int position, int normal);
-void quarnelleMarkerBatch(GLenum mode, const float* colour, int count, int indexOffset,
-                          int vertexOffset);
-void quarnelleRecordMarker();
-void quarnelleDrawMarkers();
+int jsMarkersInstanced();
+void jsMarkerGeometry(GLuint vertices, GLuint indices, int stride, int position, int normal);
+void jsMarkerBatch(GLenum mode, const float* colour, int count, int indexOffset, int vertexOffset);
+void jsRecordMarker();
+void jsDrawMarkers();
 }
 
 static std::vector<ShapeBatch> batches;
@@ -32,11 +35,11 @@ static int instanced = -1; // not asked yet
 // The batches, as markers.js draws them from the buffers.
 static void describeGeometry()
 {
-    quarnelleMarkerGeometry(buffers.vertices, buffers.indices, sizeof(ShapeVertex),
+    jsMarkerGeometry(buffers.vertices, buffers.indices, sizeof(ShapeVertex),
                             offsetof(ShapeVertex, position), offsetof(ShapeVertex, normal));
     std::size_t vertexOffset = 0, indexOffset = 0;
     for (const ShapeBatch& b : batches) {
-        quarnelleMarkerBatch(b.mode, b.colour, static_cast<int>(b.indices.size()),
+        jsMarkerBatch(b.mode, b.colour, static_cast<int>(b.indices.size()),
                              static_cast<int>(indexOffset), static_cast<int>(vertexOffset));
         vertexOffset += b.vertices.size() * sizeof(ShapeVertex);
         indexOffset += b.indices.size() * sizeof(GLushort);
@@ -46,7 +49,7 @@ static void describeGeometry()
 void drawCachedMarker(const MarkerShape& shape, void (*draw)())
 {
     if (instanced < 0)
-        instanced = quarnelleMarkersInstanced();
+        instanced = jsMarkersInstanced();
     if (!kept || !sameShape(keptShape, shape)) {
         drawRecordedMarkers(); // those recorded with the shape kept until now
         batches.clear();
@@ -63,7 +66,7 @@ void drawCachedMarker(const MarkerShape& shape, void (*draw)())
         kept = true;
     }
     if (instanced)
-        quarnelleRecordMarker();
+        jsRecordMarker();
     else
         drawShapeBatches(batches, buffers);
 }
@@ -71,11 +74,11 @@ void drawCachedMarker(const MarkerShape& shape, void (*draw)())
 void drawRecordedMarkers()
 {
     if (instanced > 0)
-        quarnelleDrawMarkers();
+        jsDrawMarkers();
 }
 
-// The frame's end. GLUT's own swap does nothing in a browser: the page shows the frame
-// once its callback returns.
+// GLUT's own swap does nothing in a browser: the page shows the frame once its
+// callback returns.
 void glutSwapBuffers()
 {
     drawRecordedMarkers();

@@ -1,19 +1,22 @@
-// The sphere markers of a frame, drawn by instancing (see marker_cache.cpp). Each
-// marker's placement is recorded as the frame goes (its modelview, and the normal
+// The sphere markers of a frame, drawn by instancing.
+// Supplies: jsMarkersInstanced, jsMarkerGeometry, jsMarkerBatch, jsRecordMarker and
+// jsDrawMarkers, for marker_cache.cpp.
+// Each marker's placement is recorded as the frame goes (its modelview, and the normal
 // matrix the GL emulation would give it), and all of them are drawn with one instanced
 // draw per batch of the marker's geometry: a handful of WebGL calls a frame, where a
-// draw per batch per marker takes dozens per marker through the emulation.
-// The shader lights as the emulation's own fixed-function shader does, line for line
-// (GL 1.1's light with colour tracking: the batch's colour is the ambient and diffuse
-// material), with the light, the material and the projection read from the
-// emulation's state, so that the pixels are the same as drawn marker by marker.
-// Needs WebGL 1's ANGLE_instanced_arrays and OES_vertex_array_object, and nine vertex
-// attributes; without them the page draws each marker at once. (The GL emulation
-// runs on WebGL 1 only, so WebGL 2's own instancing is not at hand.) Depends on
-// emscripten's GL, its legacy emulation (GLImmediate, GLEmulation) and gl-matrix.
+// draw per batch per marker takes dozens per marker through the emulation. The shader
+// lights as the emulation's own fixed-function shader does, line for line (GL 1.1's
+// light with colour tracking: the batch's colour is the ambient and diffuse material),
+// with the light, the material and the projection read from the emulation
+// (emulation.js), so that the pixels are the same as drawn marker by marker.
+// Limits: needs WebGL 1's ANGLE_instanced_arrays and OES_vertex_array_object, nine
+// vertex attributes and the emulation's internals; without them marker_cache.cpp draws
+// each marker at once. The GL emulation runs on WebGL 1 only, so WebGL 2's own
+// instancing is not at hand.
+// Depends on: emscripten's GL, emulation.js, programs.js.
 // (Plain loops: emscripten's library processing mangles destructuring.)
 mergeInto(LibraryManager.library, {
-  $quarnelleMarkers__deps: ['$GL', '$GLEmulation', '$GLImmediate', '$Browser', '$quarnellePrograms'],
+  $quarnelleMarkers__deps: ['$Browser', '$quarnelleEmulation', '$quarnellePrograms'],
   $quarnelleMarkers__postset: 'Browser.moduleContextCreatedCallbacks.push(function () { quarnelleMarkers.setUp(); });',
   $quarnelleMarkers: {
     // The geometry: one GL buffer of vertices, one of indices, a batch per colour.
@@ -32,7 +35,6 @@ mergeInto(LibraryManager.library, {
     gl: null,
     arrays: null,
     sent: {},
-    scratch: null,
 
     vertexShader: [
       'attribute vec4 a_position;',
@@ -94,7 +96,8 @@ mergeInto(LibraryManager.library, {
       const gl = GLctx;
       const instancing = gl.getExtension('ANGLE_instanced_arrays');
       const arrays = gl.getExtension('OES_vertex_array_object');
-      if (!instancing || !arrays || gl.getParameter(gl.MAX_VERTEX_ATTRIBS) < m.attributes.length) {
+      if (!quarnelleEmulation.ready() || !instancing || !arrays ||
+          gl.getParameter(gl.MAX_VERTEX_ATTRIBS) < m.attributes.length) {
         m.gl = { context: gl, usable: false };
         return m.gl;
       }
@@ -114,7 +117,7 @@ mergeInto(LibraryManager.library, {
       return m.batches.map(function (batch) {
         const array = s.vertexArrays.createVertexArrayOES();
         s.vertexArrays.bindVertexArrayOES(array);
-        gl.bindBuffer(gl.ARRAY_BUFFER, GL.buffers[g.vertices]);
+        gl.bindBuffer(gl.ARRAY_BUFFER, quarnelleEmulation.buffer(g.vertices));
         gl.vertexAttribPointer(0, 3, gl.FLOAT, false, g.stride, batch.vertexOffset + g.position);
         gl.vertexAttribPointer(1, 3, gl.FLOAT, false, g.stride, batch.vertexOffset + g.normal);
         gl.enableVertexAttribArray(0);
@@ -128,7 +131,7 @@ mergeInto(LibraryManager.library, {
           gl.enableVertexAttribArray(at);
           s.instancing.vertexAttribDivisorANGLE(at, 1);
         }
-        gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, GL.buffers[g.indices]);
+        gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, quarnelleEmulation.buffer(g.indices));
         return array;
       });
     },
@@ -167,28 +170,28 @@ mergeInto(LibraryManager.library, {
       });
       s.vertexArrays.bindVertexArrayOES(null);
       m.count = 0;
-      quarnellePrograms.giveBack(gl);
+      quarnelleEmulation.handBack(gl);
     },
   },
 
   // Whether markers are recorded and drawn by instancing in this context.
-  quarnelleMarkersInstanced__deps: ['$quarnelleMarkers'],
-  quarnelleMarkersInstanced: function () {
+  jsMarkersInstanced__deps: ['$quarnelleMarkers'],
+  jsMarkersInstanced: function () {
     return quarnelleMarkers.setUp().usable ? 1 : 0;
   },
 
   // The marker's geometry anew: its buffers and the layout of a vertex, then each
-  // batch through quarnelleMarkerBatch.
-  quarnelleMarkerGeometry__deps: ['$quarnelleMarkers'],
-  quarnelleMarkerGeometry: function (vertices, indices, stride, position, normal) {
+  // batch through jsMarkerBatch.
+  jsMarkerGeometry__deps: ['$quarnelleMarkers'],
+  jsMarkerGeometry: function (vertices, indices, stride, position, normal) {
     const m = quarnelleMarkers;
     m.geometry = { vertices: vertices, indices: indices, stride: stride, position: position, normal: normal };
     m.batches = [];
     m.arrays = null;
   },
 
-  quarnelleMarkerBatch__deps: ['$quarnelleMarkers'],
-  quarnelleMarkerBatch: function (mode, colour, count, indexOffset, vertexOffset) {
+  jsMarkerBatch__deps: ['$quarnelleMarkers'],
+  jsMarkerBatch: function (mode, colour, count, indexOffset, vertexOffset) {
     quarnelleMarkers.batches.push({
       mode: mode, colour: HEAPF32.slice(colour >> 2, (colour >> 2) + 4), count: count,
       indexOffset: indexOffset, vertexOffset: vertexOffset,
@@ -196,44 +199,29 @@ mergeInto(LibraryManager.library, {
   },
 
   // One marker where the modelview puts it now.
-  quarnelleRecordMarker__deps: ['$quarnelleMarkers'],
-  quarnelleRecordMarker: function () {
-    const m = quarnelleMarkers;
-    const lit = GLEmulation.lightingEnabled && GLEmulation.lightEnabled[0] ? 1 : 0;
-    if (m.count && (lit !== m.state.u_lit || GLImmediate.matrixVersion[1] !== m.projectionVersion)) m.draw();
+  jsRecordMarker__deps: ['$quarnelleMarkers'],
+  jsRecordMarker: function () {
+    const m = quarnelleMarkers, e = quarnelleEmulation;
+    const lit = e.lit();
+    if (m.count && (lit !== m.state.u_lit || e.projectionVersion() !== m.projectionVersion)) m.draw();
     if (!m.count) {
-      m.projectionVersion = GLImmediate.matrixVersion[1];
-      m.state = {
-        u_projection: Array.from(GLImmediate.matrix[1]), u_lit: lit,
-        u_lightModelAmbient: Array.from(GLEmulation.lightModelAmbient),
-        u_materialSpecular: Array.from(GLEmulation.materialSpecular),
-        u_materialShininess: GLEmulation.materialShininess[0],
-        u_materialEmission: Array.from(GLEmulation.materialEmission),
-        u_lightAmbient0: Array.from(GLEmulation.lightAmbient[0]),
-        u_lightDiffuse0: Array.from(GLEmulation.lightDiffuse[0]),
-        u_lightSpecular0: Array.from(GLEmulation.lightSpecular[0]),
-        u_lightPosition0: Array.from(GLEmulation.lightPosition[0]),
-      };
+      m.projectionVersion = e.projectionVersion();
+      m.state = Object.assign({ u_projection: Array.from(e.projection()), u_lit: lit }, e.lighting());
     }
     if ((m.count + 1) * m.perMarker > m.placements.length) {
       const more = new Float32Array(m.placements.length * 2);
       more.set(m.placements);
       m.placements = more;
     }
-    const at = m.count * m.perMarker, mat4 = GLImmediate.matrixLib.mat4;
-    m.scratch = m.scratch || mat4.create();
-    m.placements.set(GLImmediate.matrix[0], at);
-    // The normal matrix as the emulation makes it for each draw.
-    mat4.set(GLImmediate.matrix[0], m.scratch);
-    mat4.inverse(m.scratch);
-    mat4.transpose(m.scratch);
-    mat4.toMat3(m.scratch, m.placements.subarray(at + 16, at + 25));
+    const at = m.count * m.perMarker;
+    m.placements.set(e.modelview(), at);
+    e.normalMatrixInto(m.placements.subarray(at + 16, at + 25));
     m.count++;
   },
 
   // Every marker recorded and not yet drawn.
-  quarnelleDrawMarkers__deps: ['$quarnelleMarkers'],
-  quarnelleDrawMarkers: function () {
+  jsDrawMarkers__deps: ['$quarnelleMarkers'],
+  jsDrawMarkers: function () {
     quarnelleMarkers.draw();
   },
 });

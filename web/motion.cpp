@@ -1,9 +1,13 @@
-// What moves by itself in the page, and its pause: the page's own control (the Pause
-// button of shell.html), which the desktop program has not. Supplies the spin's
-// clock, through the shared scene's clock hook, and holds the credits colour. While
-// paused the clock stands and the credits colour steps no further; keys still act.
-// Play goes on from where the motion stopped. Depends on the shared scene and
-// credits, and on GLUT's clock; window_status.cpp asks for frames by it.
+// What moves by itself in the page, and its pause.
+// Supplies: startMotion, motionClock, pauseMotion and beforeFrame (motion.h); the spin's
+// clock, through the shared scene's clock hook.
+// The pause is the page's own control (the Pause button of shell.html, through
+// page.cpp), which the desktop program has not. While paused the clock stands and the
+// credits colour steps no further; keys still act. Play goes on from where the motion
+// stopped.
+// Limits: the credits colour steps once a frame drawn, as on the desktop, so its pace
+// follows the browser's frames.
+// Depends on: the shared scene and credits, and GLUT's clock.
 #include "motion.h"
 
 #include "credits.h"

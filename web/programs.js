@@ -1,12 +1,13 @@
-// The page's own WebGL programs (markers.js, text.js). Each is made as soon as the
-// context exists and linked in the background where the browser can
-// (KHR_parallel_shader_compile); frames wait until all are ready (window_status.cpp),
-// instead of the page's main thread waiting for the shader compiler, which on a
-// software renderer takes a good part of a second. Without the extension the first
-// frame waits for the compiler, as it would anyway. Depends on emscripten's GL and
-// its legacy emulation.
+// The page's own WebGL programs (markers.js, text.js).
+// Supplies: $quarnellePrograms, which makes them; jsProgramsReady, for frames.cpp.
+// Each is made as soon as the context exists and linked in the background where the
+// browser can (KHR_parallel_shader_compile); frames wait until all are ready
+// (frames.cpp), instead of the page's main thread waiting for the shader compiler,
+// which on a software renderer takes a good part of a second.
+// Limits: without the extension the first frame waits for the compiler, as it would
+// anyway.
+// Depends on: WebGL 1.
 mergeInto(LibraryManager.library, {
-  $quarnellePrograms__deps: ['$GL', '$GLImmediate'],
   $quarnellePrograms: {
     made: [],
     ready: false,
@@ -31,22 +32,12 @@ mergeInto(LibraryManager.library, {
       quarnellePrograms.ready = false;
       return made;
     },
-
-    // After drawing with a program of the page's own, gives the GL emulation back the
-    // program and the buffer it believes are bound: it binds its own program again,
-    // and its buffer of the moment unless the program has one bound.
-    giveBack: function (gl) {
-      GLImmediate.fixedFunctionProgram = 0;
-      if (GL.currProgram) gl.useProgram(GL.programs[GL.currProgram]);
-      if (GLctx.currentArrayBufferBinding) gl.bindBuffer(gl.ARRAY_BUFFER, GL.buffers[GLctx.currentArrayBufferBinding]);
-      else GLImmediate.lastArrayBuffer = null;
-    },
   },
 
   // Whether every program made is linked, and its uniforms found; asks the browser
   // only until they are.
-  quarnelleProgramsReady__deps: ['$quarnellePrograms'],
-  quarnelleProgramsReady: function () {
+  jsProgramsReady__deps: ['$quarnellePrograms'],
+  jsProgramsReady: function () {
     const p = quarnellePrograms;
     if (!p.ready) {
       p.ready = p.made.every(function (m) {

@@ -1,3 +1,14 @@
+// freeglut's shapes in a page.
+// Supplies: freeglut's client-array calls, as freeglut_shim.h renames them for its
+// fg_geometry.c (webVertexPointer, webDrawArrays, ...); recordShapesInto,
+// uploadShapeBatches and drawShapeBatches (shapes.h).
+// freeglut hands each shape to GL as client arrays in several draws, which the GL
+// emulation misdraws: here each shape is gathered into indexed batches of triangles or
+// lines, one a colour, with interleaved positions and normals, and either drawn at once
+// or recorded for the marker cache.
+// Limits: the arrays freeglut's shapes use (positions and normals as floats), and at
+// most 65535 vertices a batch.
+// Depends on: freeglut's fg_geometry.c, colour.cpp, GL 1.5's buffers in the emulation.
 #include "shapes.h"
 
 #include "colour.h"

@@ -1,9 +1,15 @@
-// GLUT's 9-by-15 bitmap font, from freeglut's own font data, for a GL without
-// glRasterPos and glBitmap: each lit bit of a glyph becomes a one-pixel square, put
-// where glBitmap would put its fragment, and the squares are drawn by the page's own
-// program (text.js), or through the GL emulation where that cannot be had.
+// GLUT's 9-by-15 bitmap font, for a GL without glRasterPos and glBitmap.
+// Supplies: glRasterPos2i, glutBitmapString and glutBitmapHeight, replaced at link
+// time, and GLUT_BITMAP_9_BY_15's font record.
+// Each lit bit of a glyph becomes a one-pixel square, put where glBitmap would put its
+// fragment, and the squares are drawn by the page's own program (text.js), or through
+// the GL emulation where that cannot be had.
+// Limits: the 9-by-15 font alone; the raster position is clipped as GL clips it, but
+// the text is not clipped at the window's edge glyph by glyph.
+// Depends on: freeglut's font data (fg_font_data.c), colour.cpp, text.js.
 #include "bitmap_font.h"
 #include "colour.h"
+#include "density.h"
 #include "markers.h"
 
 #include <GL/freeglut.h>
@@ -61,7 +67,7 @@ int glutBitmapHeight(void* fontID)
 }
 
 // In text.js: the squares drawn by a program of the page's own, if it has one.
-extern "C" int quarnelleDrawText(const GLfloat* squares, GLsizei count, const float* colour,
+extern "C" int jsDrawText(const GLfloat* squares, GLsizei count, const float* colour,
                                  const GLint* viewport);
 
 // The same through the GL emulation, which first compiles a program of its own.
@@ -94,9 +100,14 @@ void glutBitmapString(void* fontID, const unsigned char* string)
     if (!font || !string || !raster.valid)
         return;
 
-    // Squares of one pixel: glyph bits run from the bottom row up, most significant
-    // bit first, and each glyph's lower left corner is the raster position less the
-    // font's origin, rounded down.
+    // Squares of one of the program's pixels: glyph bits run from the bottom row up,
+    // most significant bit first, and each glyph's lower left corner is the raster
+    // position less the font's origin, rounded down. On a screen of more device pixels,
+    // each corner is put on the nearest device pixel: at a whole scale (two, three)
+    // every bit is a square of that many pixels a side, at any other the squares differ
+    // by a pixel at most, and no edge is ever blurred.
+    const double scale = deviceScale();
+    const auto device = [scale](float v) { return static_cast<GLfloat>(std::round(v * scale)); };
     std::vector<GLfloat> squares;
     float x = raster.x;
     for (; *string; string++) {
@@ -110,7 +121,8 @@ void glutBitmapString(void* fontID, const unsigned char* string)
         for (int row = 0; row < font->Height; row++)
             for (int col = 0; col < width; col++)
                 if (face[1 + row * bytes + col / 8] & (0x80 >> (col % 8))) {
-                    const float x0 = left + col, y0 = bottom + row, x1 = x0 + 1, y1 = y0 + 1;
+                    const GLfloat x0 = device(left + col), y0 = device(bottom + row),
+                                  x1 = device(left + col + 1), y1 = device(bottom + row + 1);
                     squares.insert(squares.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
                 }
         x += width;
@@ -119,8 +131,8 @@ void glutBitmapString(void* fontID, const unsigned char* string)
 
     drawRecordedMarkers();
     GLint vp[4];
-    glGetIntegerv(GL_VIEWPORT, vp);
+    deviceViewport(vp);
     const GLsizei count = static_cast<GLsizei>(squares.size() / 2);
-    if (!quarnelleDrawText(squares.data(), count, raster.colour, vp))
+    if (!jsDrawText(squares.data(), count, raster.colour, vp))
         drawThroughEmulation(squares, count, raster.colour, vp);
 }

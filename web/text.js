@@ -1,11 +1,13 @@
-// The credits line's glyphs, drawn by a program of the page's own (text.cpp): one
-// draw of the one-pixel squares in one colour, at the middle of the depth range, as
-// the GL emulation would draw them with glOrtho's -1 to 1 and its unlit program, but
-// without that program, which the emulation would compile while the page waited
-// (see programs.js). Needs OES_vertex_array_object; without it text.cpp draws through
-// the emulation. Depends on emscripten's GL.
+// The credits line's glyphs, drawn by a program of the page's own.
+// Supplies: jsDrawText, for text.cpp: one draw of the one-pixel squares in one colour,
+// at the middle of the depth range, as the GL emulation would draw them with glOrtho's
+// -1 to 1 and its unlit program, but without that program, which the emulation would
+// compile while the page waited (see programs.js).
+// Limits: needs OES_vertex_array_object and the emulation's internals; without them
+// text.cpp draws through the emulation.
+// Depends on: emscripten's GL, emulation.js, programs.js.
 mergeInto(LibraryManager.library, {
-  $quarnelleText__deps: ['$GL', '$Browser', '$quarnellePrograms'],
+  $quarnelleText__deps: ['$Browser', '$quarnelleEmulation', '$quarnellePrograms'],
   $quarnelleText__postset: 'Browser.moduleContextCreatedCallbacks.push(function () { quarnelleText.setUp(); });',
   $quarnelleText: {
     gl: null,
@@ -23,7 +25,7 @@ mergeInto(LibraryManager.library, {
     setUp: function () {
       const t = quarnelleText, gl = GLctx;
       const arrays = gl.getExtension('OES_vertex_array_object');
-      if (!arrays) {
+      if (!quarnelleEmulation.ready() || !arrays) {
         t.gl = { context: gl, usable: false };
         return;
       }
@@ -43,8 +45,8 @@ mergeInto(LibraryManager.library, {
 
   // Draws `count` vertices of squares (x, y pairs in window pixels) in the colour and
   // over the viewport given; says whether it could.
-  quarnelleDrawText__deps: ['$quarnelleText'],
-  quarnelleDrawText: function (squares, count, colour, viewport) {
+  jsDrawText__deps: ['$quarnelleText'],
+  jsDrawText: function (squares, count, colour, viewport) {
     const t = quarnelleText.gl, gl = GLctx;
     if (!t || !t.usable || t.context !== gl) return 0;
     const at = t.program.at;
@@ -56,7 +58,7 @@ mergeInto(LibraryManager.library, {
     t.arrays.bindVertexArrayOES(t.array);
     gl.drawArrays(gl.TRIANGLES, 0, count);
     t.arrays.bindVertexArrayOES(null);
-    quarnellePrograms.giveBack(gl);
+    quarnelleEmulation.handBack(gl);
     return 1;
   },
 });

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <X11/Xlib.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -144,12 +145,92 @@ Image readPng(const std::string& path)
     img.rgb = std::move(pixels);
     return img;
 }
+Image reducedTo(const Image& img, int width, int height)
+{
+    Image out{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+    const double fx = double(img.width) / width, fy = double(img.height) / height;
+    // The part of the source pixel p that the reduced pixel o covers, along one axis.
+    const auto cover = [](int o, int p, double f) {
+        return std::max(0.0, std::min(p + 1.0, (o + 1) * f) - std::max(double(p), o * f));
+    };
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            double sum[3] = {0, 0, 0}, area = 0;
+            for (int sy = int(y * fy); sy < std::min(img.height, int(std::ceil((y + 1) * fy))); sy++)
+                for (int sx = int(x * fx); sx < std::min(img.width, int(std::ceil((x + 1) * fx))); sx++) {
+                    const double w = cover(y, sy, fy) * cover(x, sx, fx);
+                    const Rgb c = img.at(sx, sy);
+                    sum[0] += w * c.r;
+                    sum[1] += w * c.g;
+                    sum[2] += w * c.b;
+                    area += w;
+                }
+            for (int c = 0; c < 3; c++)
+                out.rgb[(static_cast<std::size_t>(y) * width + x) * 3 + c] =
+                    static_cast<std::uint8_t>(std::lround(sum[c] / area));
+        }
+    return out;
+}
+
+namespace {
+
+bool inside(const Rect& r, int x, int y)
+{
+    return x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
+}
+
+// Leaves the evidence of a failed comparison in the build tree; gives its paths.
+std::string keepEvidence(const Image& expected, const Image& actual, const std::string& name)
+{
+    std::filesystem::create_directories(pictureDir);
+    const std::string base = pictureDir + "/" + name;
+    writePng(expected, base + "-expected.png");
+    writePng(actual, base + "-actual.png");
+    std::string paths = "\n  expected: " + base + "-expected.png\n  actual:   " + base + "-actual.png";
+    if (expected.width == actual.width && expected.height == actual.height) {
+        writePng(diffImage(expected, actual), base + "-diff.png");
+        paths += "\n  diff:     " + base + "-diff.png";
+    }
+    return paths;
+}
+
+// The expected picture's credits line as drawn at the actual picture's finer scale:
+// each pixel of the line the square between its corners put on the nearest device
+// pixel, counted from the bottom left corner, as GL counts. Gives the pixels of the
+// scaled credits box that differ.
+std::size_t creditsDifferAtScale(const Image& expected, const Image& actual)
+{
+    const double scale = double(actual.width) / expected.width;
+    const auto device = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    const Rect box = creditsBox(expected.width, expected.height);
+    std::size_t differing = 0;
+    for (int y = box.y0; y < box.y1; y++) {
+        // Rows from the bottom, where GL puts the corners.
+        const int up = expected.height - 1 - y;
+        for (int x = box.x0; x < box.x1; x++) {
+            const Rgb want = expected.at(x, y);
+            for (int dy = device(up); dy < device(up + 1); dy++)
+                for (int dx = device(x); dx < device(x + 1); dx++) {
+                    const Rgb got = actual.at(dx, actual.height - 1 - dy);
+                    differing += got.r != want.r || got.g != want.g || got.b != want.b;
+                }
+        }
+    }
+    return differing;
+}
+
+} // namespace
+
 ::testing::AssertionResult picturesMatch(const Image& expected, const Image& actual,
                                          const std::string& name, Tolerance tolerance)
 {
     std::ostringstream why;
+    // Drawn at a finer scale: as many device pixels a side, give or take the rounding.
+    const bool finer = actual.width > expected.width &&
+                       std::abs(double(actual.height) / actual.width * expected.width - expected.height) < 1;
+    const Image judged = finer ? reducedTo(actual, expected.width, expected.height) : actual;
     bool match =
-        expected.width == actual.width && expected.height == actual.height && !expected.rgb.empty();
+        expected.width == judged.width && expected.height == judged.height && !expected.rgb.empty();
     if (!match) {
         why << name << ": expected " << expected.width << "x" << expected.height << ", got "
             << actual.width << "x" << actual.height;
@@ -158,31 +239,34 @@ Image readPng(const std::string& path)
         const Rect credits = creditsBox(expected.width, expected.height);
         std::size_t differing = 0, farOff = 0, inCredits = 0;
         for (std::size_t i = 0; i < pixels; i++) {
-            const int step = largestStep(expected, actual, i);
-            const int x = static_cast<int>(i % expected.width);
-            const int y = static_cast<int>(i / expected.width);
+            const int step = largestStep(expected, judged, i);
+            const bool inLine = inside(credits, static_cast<int>(i % expected.width),
+                                       static_cast<int>(i / expected.width));
+            if (finer && inLine)
+                continue;
             differing += step > 0;
             farOff += step > farOffLevels();
-            inCredits +=
-                step > 0 && x >= credits.x0 && x < credits.x1 && y >= credits.y0 && y < credits.y1;
+            inCredits += step > 0 && inLine;
         }
+        if (finer)
+            inCredits = creditsDifferAtScale(expected, actual);
         match = differing <= tolerance.differing * double(pixels) &&
                 farOff <= tolerance.farOff * double(pixels) && inCredits == 0;
-        why << name << ": " << differing << " of " << pixels << " pixels differ, " << farOff
+        if (finer)
+            why << name << ", drawn at " << actual.width << "x" << actual.height << " and reduced";
+        else
+            why << name;
+        why << ": " << differing << " of " << pixels << " pixels differ, " << farOff
             << " by more than " << farOffLevels() << " levels, " << inCredits
-            << " in the credits line (allowed: " << tolerance.differing * 100 << "%, "
-            << tolerance.farOff * 100 << "% and none)";
+            << " in the credits line" << (finer ? " at the finer scale" : "") << " (allowed: "
+            << tolerance.differing * 100 << "%, " << tolerance.farOff * 100 << "% and none)";
         if (match)
             return ::testing::AssertionSuccess() << why.str();
     }
-    std::filesystem::create_directories(pictureDir);
-    const std::string base = pictureDir + "/" + name;
-    writePng(expected, base + "-expected.png");
-    writePng(actual, base + "-actual.png");
-    why << "\n  expected: " << base << "-expected.png\n  actual:   " << base << "-actual.png";
-    if (expected.width == actual.width && expected.height == actual.height) {
-        writePng(diffImage(expected, actual), base + "-diff.png");
-        why << "\n  diff:     " << base << "-diff.png";
+    why << keepEvidence(expected, judged, name);
+    if (finer) {
+        writePng(actual, pictureDir + "/" + name + "-device.png");
+        why << "\n  as drawn: " << pictureDir << "/" << name << "-device.png";
     }
     return ::testing::AssertionFailure() << why.str();
 }

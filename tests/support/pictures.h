@@ -28,8 +28,18 @@ Image readPng(const std::string& path);
 // Otherwise writes the expected and actual pictures and a diff image, named for the
 // comparison, into the build tree's picture folder, and the failure message gives
 // their paths.
+//
+// An actual picture of more pixels, in the same proportions, was drawn at a finer
+// scale (a screen of more device pixels to the program's one): it is reduced to the
+// expected size, each pixel the mean of the area it covers, and judged so, the credits
+// line apart; and the credits line is judged exactly at the finer scale, as the
+// expected picture's pixels there, each the square of device pixels between its
+// corners put on the nearest device pixel.
 ::testing::AssertionResult picturesMatch(const Image& expected, const Image& actual,
                                          const std::string& name, Tolerance tolerance = {});
+
+// A picture reduced to a smaller size, each pixel the mean of the area it covers.
+Image reducedTo(const Image& img, int width, int height);
 
 // The GL stack drawing here, as one line: renderer, GL version, freeglut version.
 std::string glStack();

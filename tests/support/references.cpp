@@ -1,6 +1,8 @@
 #include "support/references.h"
 
-#include <GL/freeglut.h>
+#include "key_names.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,11 +25,6 @@ struct Cases {
 
 std::vector<CaseKey> parseKeys(const std::string& text)
 {
-    static const std::map<std::string, int> specials = {
-        {"Left", GLUT_KEY_LEFT}, {"Right", GLUT_KEY_RIGHT},    {"Up", GLUT_KEY_UP},
-        {"Down", GLUT_KEY_DOWN}, {"PageUp", GLUT_KEY_PAGE_UP}, {"PageDown", GLUT_KEY_PAGE_DOWN},
-        {"Home", GLUT_KEY_HOME},
-    };
     std::vector<CaseKey> keys;
     if (text == "-")
         return keys;
@@ -37,10 +34,12 @@ std::vector<CaseKey> parseKeys(const std::string& text)
             continue;
         }
         const std::size_t close = text.find('>', i);
-        const auto found = specials.find(text.substr(i + 1, close - i - 1));
-        if (close == std::string::npos || found == specials.end())
+        const std::string name = text.substr(i + 1, close - i - 1);
+        const auto found = std::find_if(std::begin(specialKeyNames), std::end(specialKeyNames),
+                                        [&](const SpecialKeyName& k) { return name == k.name; });
+        if (close == std::string::npos || found == std::end(specialKeyNames))
             bad("no such special key in " + text);
-        keys.push_back({true, found->second});
+        keys.push_back({true, found->code});
         i = close;
     }
     return keys;

@@ -1,0 +1,26 @@
+// The viewer's keys as the page's buttons, for devices without a keyboard, in the
+// pairs the keys go in: each types its key as the keyboard would, a character or a
+// special key by GLUT's code, and shows what it does. A shifted twin ("!" for "1") has
+// no button of its own. The logic tests hold this table to the keys that act, as they
+// hold the README and the man page.
+#pragma once
+
+#include <GL/freeglut.h>
+
+struct KeyButton {
+    char character;    // the character typed, or 0 for a special key
+    int special;       // GLUT_KEY_*, for a special key
+    const char* does;  // what it does, after the key's name
+    const char* label; // shown in place of the key's name, where that is long
+};
+
+inline constexpr KeyButton keyButtons[][2] = {
+    {{'1', 0, "fewer spheres", nullptr}, {'2', 0, "more spheres", nullptr}},
+    {{'-', 0, "smaller spheres", nullptr}, {'+', 0, "larger spheres", nullptr}},
+    {{'z', 0, "closer together", nullptr}, {'x', 0, "further apart", nullptr}},
+    {{'a', 0, "shorter arrows", nullptr}, {'s', 0, "longer arrows", nullptr}},
+    {{0, GLUT_KEY_LEFT, "turn", "\u2190"}, {0, GLUT_KEY_RIGHT, "turn back", "\u2192"}},
+    {{0, GLUT_KEY_UP, "tilt", "\u2191"}, {0, GLUT_KEY_DOWN, "tilt back", "\u2193"}},
+    {{0, GLUT_KEY_PAGE_UP, "wire frame", nullptr}, {0, GLUT_KEY_PAGE_DOWN, "solid", nullptr}},
+    {{0, GLUT_KEY_HOME, "back to the start", nullptr}, {}},
+};
