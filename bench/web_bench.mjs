@@ -6,15 +6,17 @@
 // a frame (the time inside each frame's callback: script, wasm and WebGL calls, not
 // the GPU process's work) for the page and the minimal page, and frames a second
 // with their ratios. The minimal page is what the browser itself can do with that
-// stream; the page against it is what the page costs above that. Run by
-// scripts/web-bench, which provides the display and builds what it needs.
+// stream; the page against it is what the page costs above that. Then, at 5x5x5, the
+// page at two device pixels to a CSS pixel beside the page at one, in two browsers of
+// the set-up: what the density costs. Run by scripts/web-bench, which provides the
+// display and builds what it needs.
 // usage: node web_bench.mjs WEB_PAGE_DIR LINUX_BUILD_DIR XKEYS [SECONDS]
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serve, setups, launchSetup, countCalls, countFrames, withoutInstancing } from '../web/test/browser.mjs';
+import { setups, launchSetup, openPage, callsPerFrame, framesDrawn, withoutInstancing } from '../web/test/browser.mjs';
 
 const [webDir, build, xkeys, seconds = '10'] = process.argv.slice(2);
 const lattices = [{ edge: 5, keys: '' }, { edge: 11, keys: '222' }];
@@ -48,7 +50,8 @@ function timeFrames() {
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1] ?? NaN;
 
 // Records, in the page, the draws of the last whole frame (each drawElements by its
-// count and offset), and the indices, vertex buffer and layout of each such draw.
+// count and offset), and the indices, vertex buffer and layout of each such draw,
+// from the WebGL calls the page's wrapper hands over (browser.mjs).
 function recordBatches() {
   const data = new Map();
   const bound = {};
@@ -56,48 +59,41 @@ function recordBatches() {
   const [ARRAY, ELEMENTS, UNSIGNED_SHORT] = [34962, 34963, 5123];
   window.batchDetails = new Map();
   let frame = [];
-  const P = WebGLRenderingContext.prototype;
-  const wrap = (name, before) => {
-    const real = P[name];
-    P[name] = function (...args) {
-      before(...args);
-      return real.apply(this, args);
-    };
+  const before = {
+    bindBuffer: (target, buffer) => { bound[target] = buffer; },
+    bufferData: (target, source) => {
+      if (ArrayBuffer.isView(source)) data.set(bound[target], source.slice().buffer);
+    },
+    vertexAttribPointer: (index, size, type, normalized, stride, offset) => {
+      attribs[index] = { buffer: bound[ARRAY], size, stride, offset };
+    },
+    clear: () => {
+      if (frame.length) window.lastFrame = frame;
+      frame = [];
+    },
+    drawElements: (mode, count, type, offset) => {
+      const threes = Object.values(attribs).filter((a) => a.size === 3 && data.has(a.buffer));
+      if (type !== UNSIGNED_SHORT || threes.length < 2 || !data.has(bound[ELEMENTS])) return;
+      const key = `${mode}:${count}@${offset}`;
+      frame.push(key);
+      if (window.batchDetails.has(key)) return;
+      const [position, normal] = threes.sort((x, y) => x.offset - y.offset);
+      window.batchDetails.set(key, {
+        mode, indices: Array.from(new Uint16Array(data.get(bound[ELEMENTS]), offset, count)),
+        vertices: Array.from(new Float32Array(data.get(position.buffer))),
+        stride: position.stride, positionAt: position.offset, normalAt: normal.offset,
+      });
+    },
   };
-  wrap('bindBuffer', (target, buffer) => { bound[target] = buffer; });
-  wrap('bufferData', (target, source) => {
-    if (ArrayBuffer.isView(source)) data.set(bound[target], source.slice().buffer);
-  });
-  wrap('vertexAttribPointer', (index, size, type, normalized, stride, offset) => {
-    attribs[index] = { buffer: bound[ARRAY], size, stride, offset };
-  });
-  wrap('clear', () => {
-    if (frame.length) window.lastFrame = frame;
-    frame = [];
-  });
-  wrap('drawElements', (mode, count, type, offset) => {
-    const threes = Object.values(attribs).filter((a) => a.size === 3 && data.has(a.buffer));
-    if (type !== UNSIGNED_SHORT || threes.length < 2 || !data.has(bound[ELEMENTS])) return;
-    const key = `${mode}:${count}@${offset}`;
-    frame.push(key);
-    if (window.batchDetails.has(key)) return;
-    const [position, normal] = threes.sort((a, b) => a.offset - b.offset);
-    window.batchDetails.set(key, {
-      mode, indices: Array.from(new Uint16Array(data.get(bound[ELEMENTS]), offset, count)),
-      vertices: Array.from(new Float32Array(data.get(position.buffer))),
-      stride: position.stride, positionAt: position.offset, normalAt: normal.offset,
-    });
-  });
+  window.beforeWebGLCall = (name, args) => before[name]?.(...args);
 }
 
 // The marker's stream: the batches a page without instancing draws once for every
 // marker of its default lattice.
-async function markerBatches(browser, url) {
-  const page = await browser.context.newPage();
-  await withoutInstancing(page);
-  await page.addInitScript(recordBatches);
-  await page.goto(url);
-  await page.waitForFunction(() => window.lastFrame, null, { timeout: 60000 });
+async function markerBatches(browser) {
+  const page = await openPage(browser, { dir: webDir, hide: withoutInstancing,
+    prepare: (p) => p.addInitScript(recordBatches) });
+  await page.waitForFunction(() => window.lastFrame);
   const frame = await page.evaluate(() => window.lastFrame);
   const counts = new Map();
   for (const key of frame) counts.set(key, (counts.get(key) ?? 0) + 1);
@@ -129,57 +125,62 @@ async function sideBySide(one, other) {
 
 function measured(page) {
   return {
-    frames: () => page.evaluate(() => window.framesDrawn),
+    frames: () => framesDrawn(page),
     toFront: () => page.bringToFront(),
     frameMs: async () => median(await page.evaluate(() => window.frameMs)),
-    calls: async () => Math.max(...(await page.evaluate(() => window.callsPerFrame.slice(-3)))),
+    calls: () => callsPerFrame(page, 3),
   };
 }
 
-const server = await serve(webDir);
-const yardstick = await serve(dirname(fileURLToPath(import.meta.url)));
-const minimalUrl = yardstick.url.replace('quarnelle.html', 'minimal.html');
+// The page of a set-up, timed, with the lattice's keys typed.
+async function thePage(browser, keys) {
+  const page = await openPage(browser, { dir: webDir, prepare: (p) => p.addInitScript(timeFrames) });
+  await page.keyboard.type(keys);
+  return page;
+}
+
 const rows = [];
+const drawing = setups.filter((s) => s.webgl !== false);
+const benchDir = dirname(fileURLToPath(import.meta.url));
 for (const lattice of lattices) {
   const linux = startLinux(lattice.keys);
-  for (const setup of setups.filter((s) => s.webgl !== false)) {
+  for (const setup of drawing) {
     console.error(`web-bench: ${setup.name}, ${lattice.edge}x${lattice.edge}x${lattice.edge}`);
     // Headless Chromium draws every page it has; Firefox draws the front tab of each
     // window, so the minimal page gets a window of its own beside the page's.
-    const browser = await launchSetup(setup, { width: 680, height: 600 });
-    const second = (page) => (setup.firefox
-      ? browser.openWindow(page, 'left=700,top=0,width=680,height=600')
-      : browser.context.newPage());
-    const batches = await markerBatches(browser, server.url);
-
-    const page = await browser.context.newPage();
-    await page.addInitScript(timeFrames);
-    await countCalls(page);
-    await countFrames(page);
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 60000 });
-    await page.keyboard.type(lattice.keys);
-    const thePage = measured(page);
+    const browser = await launchSetup(setup, { width: 580, height: 500 });
+    const batches = await markerBatches(browser);
+    const page = await thePage(browser, lattice.keys);
+    const measuredPage = measured(page);
 
     // Two at a time: the page beside the Linux build, then beside the minimal page
-    // while the Linux build is stopped.
-    const besideLinux = await sideBySide(thePage, { frames: linuxFrames });
+    // while the Linux build is stopped. Headless Chromium draws every page it has;
+    // Firefox draws the front tab of each window, so the minimal page gets a window of
+    // its own beside the page's, and WebKit's windows are moved apart.
+    const besideLinux = await sideBySide(measuredPage, { frames: linuxFrames });
     linux.kill('SIGSTOP');
-    const minimal = await second(page);
-    await minimal.addInitScript(timeFrames);
-    await countCalls(minimal);
-    await countFrames(minimal);
-    await minimal.goto(minimalUrl);
+    const beside = {
+      context: {
+        newPage: async () => {
+          if (setup.firefox) return browser.openWindow(page, 'left=700,top=0,width=680,height=600');
+          const second = await browser.context.newPage();
+          await second.moveTo?.(700, 0);
+          return second;
+        },
+      },
+    };
+    const minimal = await openPage(beside, { dir: benchDir, file: 'minimal.html', frames: 0,
+      prepare: (p) => p.addInitScript(timeFrames) });
     await minimal.evaluate(([b, e]) => window.start(b, e), [batches, lattice.edge]);
     const theMinimal = measured(minimal);
-    const besideMinimal = await sideBySide(thePage, theMinimal);
+    const besideMinimal = await sideBySide(measuredPage, theMinimal);
     linux.kill('SIGCONT');
 
     const [pageMs, minimalMs] = besideMinimal.ms;
     const [pageRate, minimalRate] = besideMinimal.rates;
     const [pageBesideLinux, linuxRate] = besideLinux.rates;
     const edge = lattice.edge;
-    rows.push([setup.engine, setup.backEnd, `${edge}x${edge}x${edge}`, await thePage.calls(), await theMinimal.calls(),
+    rows.push([setup.engine, setup.backEnd, `${edge}x${edge}x${edge}`, await measuredPage.calls(), await theMinimal.calls(),
       pageMs.toFixed(2), minimalMs.toFixed(2), (pageMs / minimalMs).toFixed(2),
       pageRate.toFixed(1), minimalRate.toFixed(1), (pageRate / minimalRate).toFixed(2),
       pageBesideLinux.toFixed(1), linuxRate.toFixed(1), (pageBesideLinux / linuxRate).toFixed(2)]);
@@ -192,11 +193,41 @@ for (const lattice of lattices) {
   }
 }
 
-server.close();
-yardstick.close();
+// The density's cost: the page at two device pixels to a CSS pixel beside the page at
+// one, each in a browser of its own, at the default lattice.
+const densityRows = [];
+for (const setup of drawing) {
+  console.error(`web-bench: ${setup.name}, density 2 beside density 1`);
+  const sparse = await launchSetup(setup, { width: 580, height: 500 });
+  const dense = await launchSetup(setup, { width: 580, height: 500, density: 2 });
+  const one = measured(await thePage(sparse, ''));
+  // Its window beside the other's, where a window manager would put it.
+  const seed = setup.firefox && await dense.context.newPage();
+  const apart = {
+    context: {
+      newPage: async () => {
+        if (setup.firefox) return dense.openWindow(seed, 'left=700,top=0,width=680,height=600');
+        const page = await dense.context.newPage();
+        await page.moveTo?.(700, 0);
+        return page;
+      },
+    },
+  };
+  const two = measured(await thePage(apart, ''));
+  const { rates, ms } = await sideBySide({ ...one, toFront: null }, { ...two, toFront: null });
+  densityRows.push([setup.engine, setup.backEnd, '5x5x5', rates[0].toFixed(1), rates[1].toFixed(1),
+    (rates[1] / rates[0]).toFixed(2), ms[0].toFixed(2), ms[1].toFixed(2), (ms[1] / ms[0]).toFixed(2)]);
+  await sparse.close();
+  await dense.close();
+}
+
 await rm(work, { recursive: true, force: true });
 
 console.log(`${seconds} s a pair, after 3 s to settle:\n`);
 console.log('| engine | back end | lattice | WebGL calls a frame: page | minimal page | main thread ms a frame: page | minimal page | page / minimal | frames/s: page | minimal page beside it | page / minimal | page | Linux beside it | page / Linux |');
 console.log('|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|');
 for (const r of rows) console.log(`| ${r.join(' | ')} |`);
+console.log('\nThe density, the page at 2 beside the page at 1:\n');
+console.log('| engine | back end | lattice | frames/s: density 1 | density 2 | 2 / 1 | main thread ms a frame: density 1 | density 2 | 2 / 1 |');
+console.log('|---|---|---|---:|---:|---:|---:|---:|---:|');
+for (const r of densityRows) console.log(`| ${r.join(' | ')} |`);

@@ -1,85 +1,64 @@
-// The web build in the browsers: a static server for build/web on a free port of
-// this machine, each browser set-up of setups.json (Debian's headless Chromium here,
-// Firefox ESR through firefox.mjs), and the page's canvas read back as pixels.
-import { createServer } from 'node:http';
-import { gzipSync } from 'node:zlib';
+// The web build in the browsers, for the tests, the phone's screenshot and the web
+// benchmark: a static server for build/web on a free port of this machine, each
+// browser set-up of setups.json (Debian's headless Chromium here, Firefox ESR through
+// firefox.mjs, WebKitGTK through webkit.mjs), a page opened once it has drawn, the
+// one wrapper of its WebGL context that counts frames and calls, and the canvas read
+// back as pixels.
 import { readFileSync } from 'node:fs';
-import { readFile, mkdtemp, rm } from 'node:fs/promises';
-import { join, extname } from 'node:path';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { join } from 'node:path';
 import { tmpdir } from 'node:os';
 import { chromium } from 'playwright-core';
 import { launchFirefox } from './firefox.mjs';
+import { launchWebKit, narrowestViewport } from './webkit.mjs';
 import { fromPng, toPng } from './pictures.mjs';
+import { serve } from './server.mjs';
+import { deadline } from './wait.mjs';
+
+export { serve } from './server.mjs';
+export { deadline, until } from './wait.mjs';
 
 // The browser set-ups, each a ctest entry of its own (Web.<id>) and a row of the
 // web benchmark.
 export const setups = JSON.parse(readFileSync(new URL('./setups.json', import.meta.url), 'utf8'));
 
-// A set-up's browser; Firefox in a window of the given size.
-export function launchSetup(setup, window = {}) {
-  if (setup.firefox) return launchFirefox({ webgl: setup.webgl !== false, ...window });
-  return launch(setup.chromium);
+// A set-up's browser: its pages in a window of the given CSS size (Chromium's
+// viewport), at the given density of device pixels to CSS pixels.
+export function launchSetup(setup, { width = 800, height = 700, density = 1 } = {}) {
+  const webgl = setup.webgl !== false;
+  if (setup.firefox) return launchFirefox({ webgl, width: width + 100, height: height + 100, density });
+  if (setup.webkit) return launchWebKit({ webgl, width, height, density });
+  return launch(setup.chromium, { viewport: { width, height }, deviceScaleFactor: density });
 }
 
-// A phone's viewport, in CSS pixels.
-export const phoneViewport = { width: 390, height: 844 };
+// A phone's viewport, in CSS pixels, and its density.
+const phoneViewport = { width: 390, height: 844 };
+const phoneDensity = 3;
 
-// A page in a phone's viewport. Chromium starts anew to emulate the
-// phone, three device pixels to a CSS pixel, and its touch screen (Playwright has
-// DevTools' Emulation domain do it), and taps; Firefox's driver has no such
-// emulation, so a page of the browser at hand gets a viewport of that size, and
-// clicks. Gives back a browser to open pages in, and how to press a button.
+// A page in a phone's viewport. Chromium starts anew to emulate the phone, its density
+// and its touch screen (Playwright has DevTools' Emulation domain do it), and taps;
+// Firefox's and WebKit's drivers have no such emulation, so a page of the browser at
+// hand gets a viewport of that size, or WebKit's narrowest, and clicks. Gives back a
+// browser to open pages in, how to press a button, and the viewport.
 export async function phone(setup, browser) {
-  if (setup.firefox) {
+  if (setup.chromium === undefined) {
+    const viewport = { ...phoneViewport, width: Math.max(phoneViewport.width, setup.webkit ? narrowestViewport : 0) };
     return {
       context: {
         newPage: async () => {
           const page = await browser.context.newPage();
-          await page.setViewportSize(phoneViewport);
+          await page.setViewportSize(viewport);
           return page;
         },
       },
       press: (page, selector) => page.click(selector),
       close: async () => {},
+      viewport,
     };
   }
   const phoneBrowser = await launch(setup.chromium,
-    { viewport: phoneViewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-  return { ...phoneBrowser, press: (page, selector) => page.tap(selector) };
-}
-
-// Polls a condition, which may be asynchronous, until it holds or the time is up;
-// says whether it held.
-export async function until(holds, timeoutMs = 30000, pollMs = 100) {
-  for (const deadline = Date.now() + timeoutMs; Date.now() < deadline;) {
-    if (await holds()) return true;
-    await new Promise((resolve) => setTimeout(resolve, pollMs));
-  }
-  return holds();
-}
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-
-// Compressed, as a web host serves it, for a browser that asks for it.
-export async function serve(dir) {
-  const server = createServer(async (req, res) => {
-    const name = new URL(req.url, 'http://x').pathname.replace(/^\/+/, '') || 'quarnelle.html';
-    try {
-      let body = await readFile(join(dir, name.replace(/\.\./g, '')));
-      const headers = { 'Content-Type': types[extname(name)] || 'application/octet-stream' };
-      if (/\bgzip\b/.test(req.headers['accept-encoding'] ?? '')) {
-        body = gzipSync(body);
-        headers['Content-Encoding'] = 'gzip';
-      }
-      res.writeHead(200, headers);
-      res.end(body);
-    } catch {
-      res.writeHead(404);
-      res.end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/quarnelle.html`, close: () => server.close() };
+    { viewport: phoneViewport, deviceScaleFactor: phoneDensity, isMobile: true, hasTouch: true });
+  return { ...phoneBrowser, press: (page, selector) => page.tap(selector), viewport: phoneViewport };
 }
 
 // How Debian's Chromium draws WebGL in each set-up: on SwiftShader, its own software
@@ -101,7 +80,125 @@ export async function launch(setup = 'swiftshader', device = { viewport: { width
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args, ...device,
   });
+  context.setDefaultTimeout(deadline);
+  context.setDefaultNavigationTimeout(deadline);
   return { context, close: async () => { await context.close(); await rm(profile, { recursive: true, force: true }); } };
+}
+
+// The one wrapper of a page's WebGL, run before the page's own script: every method
+// of the context, and of each extension it hands out. It counts the frames drawn, at
+// each clear of the canvas, in window.framesDrawn, and the calls of each frame, from
+// one clear to the next, in window.callsPerFrame (the last ten, newest last); hides
+// the extensions named; hands each call to window.beforeWebGLCall, when set (the
+// benchmark records the page's draws); and runs window.afterNextFrame, when set, with
+// the context once a frame is drawn and before the browser shows it.
+function instrumentWebGL(hidden) {
+  window.framesDrawn = 0;
+  window.callsPerFrame = [];
+  let calls = 0;
+  let context = null;
+  const wrapped = new Set();
+  const wrap = (proto) => {
+    if (wrapped.has(proto)) return;
+    wrapped.add(proto);
+    for (const name of Object.getOwnPropertyNames(proto)) {
+      const real = Object.getOwnPropertyDescriptor(proto, name).value;
+      if (typeof real !== 'function' || name === 'constructor') continue;
+      proto[name] = function (...args) {
+        if (name === 'clear') {
+          window.callsPerFrame = [...window.callsPerFrame.slice(-9), calls];
+          calls = 0;
+          window.framesDrawn++;
+          context = this;
+        }
+        calls++;
+        window.beforeWebGLCall?.(name, args);
+        if (name === 'getExtension' && hidden.includes(args[0])) return null;
+        const result = real.apply(this, args);
+        if (name === 'getSupportedExtensions' && result) return result.filter((e) => !hidden.includes(e));
+        if (name === 'getExtension' && result) wrap(Object.getPrototypeOf(result));
+        return result;
+      };
+    }
+  };
+  for (const name of ['WebGLRenderingContext', 'WebGL2RenderingContext'])
+    if (window[name]) wrap(window[name].prototype);
+  const request = window.requestAnimationFrame;
+  window.requestAnimationFrame = (callback) => request.call(window, (time) => {
+    const drawn = window.framesDrawn;
+    callback(time);
+    const after = window.afterNextFrame;
+    if (after && window.framesDrawn > drawn) {
+      window.afterNextFrame = null;
+      after(context);
+    }
+  });
+}
+
+// What a browser without instancing lacks; without vertex array objects the page's
+// own text program is out of reach too.
+export const withoutInstancing = ['ANGLE_instanced_arrays', 'OES_vertex_array_object'];
+
+// GLUT's clock reads Date.now: pinned to the time last set, on this document and on
+// every one loaded after it (a reload keeps the pinned time). Only Date.now: the
+// browser's own frames keep their pace, so that a page cannot ask for frames faster
+// than the browser draws them (Playwright's clock would run animation frames on its
+// own timer). null lets the clock run.
+function pin(time) {
+  window.pinnedNow = time;
+  if (!Date.realNow) {
+    Date.realNow = Date.now;
+    Date.now = () => window.pinnedNow ?? Date.realNow();
+  }
+}
+export async function pinClock(page, time) {
+  await page.addInitScript(pin, time);
+  await page.evaluate(pin, time);
+}
+
+// What a page writes to its console: errors, warnings and uncaught exceptions, in
+// page.messages.
+function watchConsole(page) {
+  page.messages = [];
+  page.on('console', (m) => ['error', 'warning'].includes(m.type()) && page.messages.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => page.messages.push(`exception: ${e.message}`));
+}
+
+export const framesDrawn = (page) => page.evaluate(() => window.framesDrawn);
+
+// Until the page has drawn more than `after` frames.
+export async function framesAfter(page, after, more = 1) {
+  await page.waitForFunction((n) => window.framesDrawn >= n, after + more, { timeout: deadline });
+}
+
+// A fresh page of the browser, served from a server of its own (so that what a
+// browser reports of a page names its origin, see firefox.mjs), with its WebGL
+// wrapped and its console watched, given back once it has drawn a frame. Options:
+// clock, GLUT's clock pinned there (a time in ms, or null to let it run); hide,
+// extensions the page's WebGL lacks; prepare(page), scripts of the caller's own to
+// run before the page's; frames, how many to wait for (0: none, for a page that
+// cannot draw or waits to be told); and dir and file, the page's folder and file.
+export async function openPage(browser, { clock = null, hide = [], prepare = async () => {}, frames = 1,
+  dir = process.env.QUARNELLE_WEB_PAGE, file = 'quarnelle.html' } = {}) {
+  const server = await serve(dir, file);
+  const page = await browser.context.newPage();
+  const close = page.close.bind(page);
+  page.close = async () => {
+    await close();
+    server.close();
+  };
+  watchConsole(page);
+  await page.addInitScript(instrumentWebGL, hide);
+  await prepare(page);
+  if (clock !== null) await pinClock(page, clock);
+  await page.goto(server.url);
+  if (frames) await framesAfter(page, 0, frames);
+  return page;
+}
+
+// The most WebGL calls of the page's last frames.
+export async function callsPerFrame(page, frames = 2) {
+  return Math.max(...(await page.evaluate((n) => window.callsPerFrame.slice(-n), frames)));
 }
 
 // The canvas's drawing buffer, read as the next frame the page draws after during()
@@ -121,94 +218,8 @@ export async function canvasPixels(page, during = async () => {}) {
     });
   });
   await during();
-  const { width, height, base64 } = await page.evaluate(() => window.nextFramePixels);
+  const { width, height, base64 } = await page.evaluate((ms) => Promise.race([window.nextFramePixels,
+    new Promise((resolve, reject) => setTimeout(() => reject(new Error('no frame drawn')), ms))]), deadline);
   const png = toPng(width, height, Buffer.from(base64, 'base64'));
   return { png, ...fromPng(png) };
-}
-
-// GLUT's clock reads Date.now: pinned to the time last set, on this document and on
-// every one loaded after it (a reload keeps the pinned time). Only Date.now: the
-// browser's own frames keep their pace, so that a page cannot ask for frames faster
-// than the browser draws them (Playwright's clock would run animation frames on its
-// own timer).
-function pin(time) {
-  window.pinnedNow = time;
-  if (!Date.realNow) {
-    Date.realNow = Date.now;
-    Date.now = () => window.pinnedNow ?? Date.realNow();
-  }
-}
-export async function pinClock(page, time) {
-  await page.addInitScript(pin, time);
-  await page.evaluate(pin, time);
-}
-
-// The page as a browser without instancing has it: WebGL 1 without
-// ANGLE_instanced_arrays, so that each marker is drawn at once.
-export async function withoutInstancing(page) {
-  await page.addInitScript(() => {
-    const getExtension = WebGLRenderingContext.prototype.getExtension;
-    WebGLRenderingContext.prototype.getExtension = function (name) {
-      return name === 'ANGLE_instanced_arrays' ? null : getExtension.call(this, name);
-    };
-  });
-}
-
-// Counts the WebGL calls of each frame, from one clear of the canvas to the next, in
-// window.callsPerFrame (the last frames, newest last): every method of the context,
-// and of each extension it hands out.
-export async function countCalls(page) {
-  await page.addInitScript(() => {
-    window.callsPerFrame = [];
-    let calls = 0;
-    const wrapped = new Set();
-    const wrap = (proto) => {
-      if (wrapped.has(proto)) return;
-      wrapped.add(proto);
-      for (const name of Object.getOwnPropertyNames(proto)) {
-        const real = Object.getOwnPropertyDescriptor(proto, name).value;
-        if (typeof real !== 'function' || name === 'constructor') continue;
-        proto[name] = function (...args) {
-          if (name === 'clear') {
-            window.callsPerFrame = [...window.callsPerFrame.slice(-9), calls];
-            calls = 0;
-          }
-          calls++;
-          const result = real.apply(this, args);
-          if (name === 'getExtension' && result) wrap(Object.getPrototypeOf(result));
-          return result;
-        };
-      }
-    };
-    wrap(WebGLRenderingContext.prototype);
-    wrap(WebGL2RenderingContext.prototype);
-  });
-}
-
-// Counts the frames a page draws, at each clear of its canvas, in window.framesDrawn;
-// and runs window.afterNextFrame, when set, with the context once a frame is drawn
-// and before the browser shows it.
-export async function countFrames(page) {
-  await page.addInitScript(() => {
-    window.framesDrawn = 0;
-    let context = null;
-    for (const P of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype]) {
-      const clear = P.clear;
-      P.clear = function (...args) {
-        window.framesDrawn++;
-        context = this;
-        return clear.apply(this, args);
-      };
-    }
-    const request = window.requestAnimationFrame;
-    window.requestAnimationFrame = (callback) => request.call(window, (time) => {
-      const drawn = window.framesDrawn;
-      callback(time);
-      const after = window.afterNextFrame;
-      if (after && window.framesDrawn > drawn) {
-        window.afterNextFrame = null;
-        after(context);
-      }
-    });
-  });
 }

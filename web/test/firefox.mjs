@@ -3,6 +3,7 @@
 // serves both engines. Firefox has WebGL only with a display: it runs in a window
 // on the test's Xvfb, where WebGL draws on Mesa's llvmpipe.
 import puppeteer from 'puppeteer-core';
+import { deadline } from './wait.mjs';
 
 // Firefox's own warnings about a page (WebGL's among them) reach WebDriver BiDi's
 // log only when the page itself logs them; on its standard streams they all come, as
@@ -35,7 +36,7 @@ function adapt(page, watchers) {
     evaluate: (fn) => page.$eval(selector, fn),
     textContent: () => page.$eval(selector, (e) => e.textContent),
     isVisible: () => page.$eval(selector, (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden'),
-    waitFor: () => page.waitForSelector(selector, { visible: true }),
+    waitFor: () => page.waitForSelector(selector, { visible: true, timeout: deadline }),
     boundingBox: async () => (await page.$(selector)).boundingBox(),
   });
   let origin = null;
@@ -50,9 +51,9 @@ function adapt(page, watchers) {
     addInitScript: (fn, arg) => page.evaluateOnNewDocument(fn, arg),
     goto: (url) => {
       origin = new URL(url).origin;
-      return page.goto(url);
+      return page.goto(url, { timeout: deadline });
     },
-    waitForFunction: (fn, arg, options = {}) => page.waitForFunction(fn, { timeout: options.timeout ?? 30000 }, arg),
+    waitForFunction: (fn, arg, options = {}) => page.waitForFunction(fn, { timeout: options.timeout ?? deadline }, arg),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     keyboard: page.keyboard,
     locator,
@@ -62,15 +63,16 @@ function adapt(page, watchers) {
     addScriptTag: (options) => page.addScriptTag(options),
     setViewportSize: (size) => page.setViewport(size),
     reload: () => page.reload(),
-    waitForEvent: () => page.waitForNavigation({ waitUntil: 'load' }),
+    waitForEvent: () => page.waitForNavigation({ waitUntil: 'load', timeout: deadline }),
     bringToFront: () => page.bringToFront(),
     close: () => page.close(),
   };
 }
 
 // Without WebGL, as the pref that users (and some administrators) set has it. A
-// window of the given size, at the screen's top left corner.
-export async function launchFirefox({ webgl = true, width = 900, height = 800 } = {}) {
+// window of the given size, at the screen's top left corner, at the given density of
+// device pixels to CSS pixels (as a high-density screen has it).
+export async function launchFirefox({ webgl = true, width = 900, height = 800, density = 1 } = {}) {
   const browser = await puppeteer.launch({
     browser: 'firefox', protocol: 'webDriverBiDi', headless: false,
     executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
@@ -80,12 +82,19 @@ export async function launchFirefox({ webgl = true, width = 900, height = 800 } 
       'browser.shell.checkDefaultBrowser': false, 'app.update.enabled': false,
       'datareporting.policy.dataSubmissionEnabled': false, 'toolkit.telemetry.enabled': false,
       'webgl.disabled': !webgl, 'devtools.console.stdout.content': true,
+      ...(density === 1 ? {} : { 'layout.css.devPixelsPerPx': String(density) }),
     },
   });
   const watchers = new Map();
   watchOutput(browser.process(), watchers);
   return {
-    context: { newPage: async () => adapt(await browser.newPage(), watchers) },
+    context: {
+      newPage: async () => {
+        const page = await browser.newPage();
+        page.setDefaultTimeout(deadline);
+        return adapt(page, watchers);
+      },
+    },
     // A window of its own, opened by a page as a popup with the given features
     // (left, top, width, height), blank until the caller loads it: a tab behind
     // another draws nothing.

@@ -26,12 +26,8 @@ export function toPng(width, height, rgba) {
 }
 
 // Each picture case: its name, size, the spin's clock, and its keys in order, each
-// { text } (a character) or { special } (a key name as a browser gives it), with the
-// key as the file writes it.
-const specialKeys = {
-  Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown',
-  PageUp: 'PageUp', PageDown: 'PageDown', Home: 'Home',
-};
+// { text } (a character) or { special } (a key by the name a browser gives it, as the
+// file writes it), with the key as the file writes it.
 export function references(sourceDir) {
   const text = readFileSync(join(sourceDir, 'tests/golden/references.txt'), 'utf8');
   const cases = [];
@@ -39,8 +35,7 @@ export function references(sourceDir) {
     const [kind, name, , width, height, ms, keys, where] = line.trim().split(/\s+/);
     if (kind !== 'picture') continue;
     const parsed = keys === '-' ? [] : [...keys.matchAll(/<(\w+)>|(.)/g)].map(([written, special, ch]) =>
-      (special ? { special: specialKeys[special], written } : { text: ch, written }));
-    if (parsed.some((k) => k.special === undefined && k.text === undefined)) throw new Error(`bad keys: ${line}`);
+      (special ? { special, written } : { text: ch, written }));
     cases.push({ name, width: +width, height: +height, ms: +ms, keys: parsed, desktopOnly: where === 'desktop' });
   }
   return cases;

@@ -1,21 +1,21 @@
-// The web build in the browser set-ups of setups.json: Debian's Chromium (headless)
-// and Firefox ESR (in a window on Xvfb), both drawing WebGL on Mesa's llvmpipe, and
-// Chromium on SwiftShader. Each is held to the Linux build's pictures, with the
-// spin's clock pinned: the scene, keys typed as characters, the clock moving on, a
-// hidden page, a lost and restored context. Each engine is also started without
-// WebGL, where the page must say why it cannot draw. Every test checks its own
-// page's console.
+// The web build in the browser set-ups of setups.json: Debian's Chromium (headless),
+// Firefox ESR and WebKitGTK (each in a window on Xvfb), all drawing WebGL on Mesa's
+// llvmpipe, and Chromium on SwiftShader. Each is held to the Linux build's pictures,
+// with the spin's clock pinned: the scene, keys typed as characters, the clock moving
+// on, a hidden page, a lost and restored context, and the screen's pixel density. Each
+// engine is also started without WebGL, where the page must say why it cannot draw.
+// Every test checks its own page's console.
 // QUARNELLE_WEB_SETUP names the one set-up to run (its id; ctest runs each as
 // Web.<id>); without it, all run.
 // Needs QUARNELLE_WEB_PAGE (the built page's folder), QUARNELLE_SOURCE_DIR,
 // QUARNELLE_COMPARE_PICTURES (the tests' picture judge), QUARNELLE_XKEYS (keys through
-// the X server) and an X display for Firefox.
+// the X server) and an X display for Firefox and WebKit.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { serve, setups, launchSetup, phone, phoneViewport, canvasPixels, countCalls, countFrames, pinClock, until,
-  withoutInstancing } from './browser.mjs';
+import { setups, launchSetup, phone, openPage, canvasPixels, callsPerFrame,
+  framesDrawn, framesAfter, pinClock, until, deadline, withoutInstancing } from './browser.mjs';
 import { references, matchesReference } from './pictures.mjs';
 
 const cases = references(process.env.QUARNELLE_SOURCE_DIR).filter((c) => !c.desktopOnly);
@@ -23,38 +23,6 @@ const keysCase = cases.find((c) => c.name === 'keys');
 const start = Date.parse('2026-01-01T00:00:00Z');
 const chosen = process.env.QUARNELLE_WEB_SETUP;
 if (chosen && !setups.some((s) => s.id === chosen)) throw new Error(`no set-up ${chosen} in setups.json`);
-
-// Every page is served from a server of its own, so that what a browser reports of
-// a page names its origin (see firefox.mjs).
-const servers = [];
-async function pageUrl() {
-  const server = await serve(process.env.QUARNELLE_WEB_PAGE);
-  servers.push(server);
-  return server.url;
-}
-after(() => servers.forEach((s) => s.close()));
-
-// What each page writes to its console: errors, warnings and uncaught exceptions.
-function watchConsole(page) {
-  const messages = [];
-  page.on('console', (m) => ['error', 'warning'].includes(m.type()) && messages.push(`${m.type()}: ${m.text()}`));
-  page.on('pageerror', (e) => messages.push(`exception: ${e.message}`));
-  return messages;
-}
-
-// A fresh page with GLUT's clock at 0: the credits start red, the state at its
-// defaults. Frames are counted at each clear of the canvas. prepare(page) may add
-// scripts of its own before the page loads.
-async function openPage(browser, prepare = async () => {}) {
-  const page = await browser.context.newPage();
-  page.messages = watchConsole(page);
-  await prepare(page);
-  await countFrames(page);
-  await pinClock(page, start);
-  await page.goto(await pageUrl());
-  await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 30000 });
-  return page;
-}
 
 // Closes the page and requires a console with nothing on it, but for the notes the
 // browser itself gives of what the test did on purpose (allowed, as patterns).
@@ -64,13 +32,11 @@ async function closeClean(page, allowed = []) {
   assert.deepEqual(messages, [], 'the console');
 }
 
-const frames = (page) => page.evaluate(() => window.framesDrawn);
-
 // The picture once two frames drawn after everything asked of the page show the
 // same thing.
 async function settledPicture(page) {
   let last = await canvasPixels(page);
-  for (const deadline = Date.now() + 30000; Date.now() < deadline;) {
+  for (const end = Date.now() + deadline; Date.now() < end;) {
     const now = await canvasPixels(page);
     if (now.rgb.equals(last.rgb)) return now;
     last = now;
@@ -86,8 +52,8 @@ async function typeKeys(page, keys) {
   }
 }
 
-async function matchesLinux(page, reference, tolerance, label) {
-  const result = await matchesReference(reference, (await settledPicture(page)).png, tolerance, label);
+async function judged(picture, reference, tolerance, label) {
+  const result = await matchesReference(reference, picture.png, tolerance, label);
   console.log(result.report);
   assert.ok(result.ok, result.report);
 }
@@ -98,6 +64,19 @@ const plainKey = { '!': '1', '"': '2', '_': '-', '=': '+' };
 const buttonOf = (k) => `button[data-key="${k.special ?? plainKey[k.text] ?? k.text.toLowerCase()}"]`;
 
 const stateText = (page) => page.locator('#state').textContent();
+// The viewer state alone, without the credits colour and the clock, which move by
+// themselves.
+const viewerState = (page) => page.evaluate(() => {
+  const { amount, radius, spacing, overhang, xRot, yRot, style } = Module.viewerState;
+  return { amount, radius, spacing, overhang, xRot, yRot, style };
+});
+
+// The buffer a canvas should have for its CSS box on this screen, and the one it has.
+const buffers = (page) => page.evaluate(() => {
+  const c = document.querySelector('canvas');
+  const expected = Math.max(640, Math.round(c.getBoundingClientRect().width * devicePixelRatio));
+  return { expected: [expected, Math.round(expected * 3 / 4)], actual: [c.width, c.height] };
+});
 
 // axe-core's violations of WCAG 2.0 to 2.2, A and AA, and of its best practices.
 const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -113,15 +92,16 @@ async function accessibilityViolations(page) {
 // No frame comes while the page cannot draw. No event marks the absence of frames,
 // so the test watches for a fixed time, long enough for dozens of them.
 async function drawsNoFrames(page, why) {
-  const before = await frames(page);
+  const before = await framesDrawn(page);
   await new Promise((resolve) => setTimeout(resolve, 2000));
-  assert.equal(await frames(page), before, `frames drawn while ${why}`);
+  assert.equal(await framesDrawn(page), before, `frames drawn while ${why}`);
 }
 
-// Headless Chromium keeps every page visible, so the page is told it is hidden the
-// way a browser tells it: document.hidden and a visibilitychange event. Firefox in a
-// window hides a page for real when another tab comes to the front. Each gives back
-// a function that shows the page again.
+// How each engine hides a page, as its driver allows. Headless Chromium keeps every
+// page visible, so the page is told it is hidden the way a browser tells it:
+// document.hidden and a visibilitychange event. Firefox in a window hides a page for
+// real when another tab comes to the front; WebKit when its window is minimised. Each
+// gives back a function that shows the page again.
 async function toldHidden(page) {
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
@@ -138,6 +118,11 @@ async function behindAnotherTab(page, browser) {
     await page.bringToFront();
     await other.close();
   };
+}
+async function minimised(page) {
+  const rect = await page.windowRect();
+  await page.minimize();
+  return () => page.restore(rect);
 }
 
 // Keys typed through the X server in the named layout, into the browser's window.
@@ -175,11 +160,12 @@ function inBrowser(setup, tests) {
 
 function drawingTests(setup, browser) {
   const label = setup.name.toLowerCase().replace(/ on /, '-').replace(/ /g, '-');
-  const matches = (page, reference) => matchesLinux(page, reference, setup.tolerance, `web-${label}-${reference}`);
-  const hide = setup.firefox ? behindAnotherTab : toldHidden;
+  const matches = async (page, reference) =>
+    judged(await settledPicture(page), reference, setup.tolerance, `web-${label}-${reference}`);
+  const hide = setup.firefox ? behindAnotherTab : setup.webkit ? minimised : toldHidden;
 
   test('a 640 by 480 canvas under the title Quarnelle', async () => {
-    const page = await openPage(browser);
+    const page = await openPage(browser, { clock: start });
     assert.equal(await page.title(), 'Quarnelle');
     assert.equal(await page.locator('h1').textContent(), 'Quarnelle');
     assert.deepEqual(await page.locator('canvas').evaluate((c) => [c.width, c.height]), [640, 480]);
@@ -190,7 +176,7 @@ function drawingTests(setup, browser) {
   // Each case: its keys typed, then the clock set to the picture's time.
   for (const c of cases) {
     test(`draws the Linux build's picture: ${c.name}`, async () => {
-      const page = await openPage(browser);
+      const page = await openPage(browser, { clock: start });
       await typeKeys(page, c.keys);
       await pinClock(page, start + c.ms);
       await matches(page, c.name);
@@ -204,12 +190,11 @@ function drawingTests(setup, browser) {
     const lattices = [{ name: '1x1x1', keys: '11' }, { name: '5x5x5', keys: '' }, { name: '11x11x11', keys: '222' }];
     for (const lattice of lattices) {
       for (const style of ['PageDown', 'PageUp']) {
-        const page = await openPage(browser, countCalls);
+        const page = await openPage(browser, { clock: start });
         await page.keyboard.type(lattice.keys);
         await page.keyboard.press(style);
-        const typed = await frames(page);
-        await page.waitForFunction((n) => window.framesDrawn > n + 3, typed, { timeout: 60000 });
-        const calls = Math.max(...(await page.evaluate(() => window.callsPerFrame.slice(-2))));
+        await framesAfter(page, await framesDrawn(page), 4);
+        const calls = await callsPerFrame(page);
         console.log(`${lattice.name}, ${style === 'PageUp' ? 'wire' : 'solid'}: ${calls} WebGL calls a frame`);
         assert.ok(calls <= 100, `${calls} WebGL calls a frame at ${lattice.name}`);
         await closeClean(page);
@@ -217,22 +202,20 @@ function drawingTests(setup, browser) {
     }
   });
 
-  // A browser without instancing draws each marker at once, the same picture.
+  // A browser without instancing or vertex array objects draws each marker at once,
+  // and the credits through the GL emulation: the same picture.
   test('without instancing, the same picture', async () => {
-    const page = await openPage(browser, async (p) => {
-      await withoutInstancing(p);
-      await countCalls(p);
-    });
+    const page = await openPage(browser, { clock: start, hide: withoutInstancing });
     await typeKeys(page, keysCase.keys);
     await pinClock(page, start + keysCase.ms);
     await matches(page, 'keys');
-    const calls = Math.max(...(await page.evaluate(() => window.callsPerFrame.slice(-2))));
+    const calls = await callsPerFrame(page);
     assert.ok(calls > 100, `${calls} WebGL calls a frame: drawn by instancing after all`);
     await closeClean(page);
   });
 
   test('axe finds no accessibility fault, at the start and with the buttons in use', async () => {
-    const page = await openPage(browser);
+    const page = await openPage(browser, { clock: start });
     assert.deepEqual(await accessibilityViolations(page), [], 'at the start');
     for (const k of keysCase.keys) await page.click(buttonOf(k));
     await page.click('#pause');
@@ -242,35 +225,108 @@ function drawingTests(setup, browser) {
 
   // The live region says the state after each key, the keys case's here.
   test('after the keys, the page says the state in words', async () => {
-    const page = await openPage(browser);
+    const page = await openPage(browser, { clock: start });
     await typeKeys(page, keysCase.keys);
     assert.equal(await stateText(page), '3 spheres along each edge, radius 0.6, spacing 3.4, arrows reaching 0.2 ' +
       'beyond the spheres, solid spheres, turned 4° and tilted 2°.');
     await closeClean(page);
   });
 
+  // What a screen reader announces as a button's shortcut is the key that button
+  // types: pressed from the start, and from a state where Page Down and Home act too,
+  // the button and its shortcut on the keyboard leave the same state.
+  test('each key button types the key its shortcut names', async () => {
+    const page = await openPage(browser, { clock: start });
+    const buttons = await page.evaluate(() => [...document.querySelectorAll('#keys button')]
+      .map((b) => ({ key: b.dataset.key, shortcut: b.getAttribute('aria-keyshortcuts') })));
+    assert.equal(buttons.length, 15, 'buttons for the viewer\'s keys');
+    const onKeyboard = { Plus: '+' };
+    const from = async (prepare, press) => {
+      await page.keyboard.press('Home');
+      for (const k of prepare) await page.keyboard.press(k);
+      await press();
+      return viewerState(page);
+    };
+    for (const { key, shortcut } of buttons) {
+      for (const prepare of [[], ['PageUp', 'ArrowLeft']]) {
+        const tapped = await from(prepare, () => page.click(`button[data-key="${key}"]`));
+        const typed = await from(prepare, () => page.keyboard.press(onKeyboard[shortcut] ?? shortcut));
+        assert.deepEqual(tapped, typed, `the button ${key}, whose shortcut is ${shortcut}`);
+      }
+    }
+    await closeClean(page);
+  });
+
   test('on a phone: the keys tapped on the buttons draw the same picture, and nothing scrolls sideways', async () => {
     const handheld = await phone(setup, browser);
     try {
-      const page = await openPage(handheld);
+      const page = await openPage(handheld, { clock: start });
       const layout = await page.evaluate(() => [innerWidth, document.documentElement.scrollWidth]);
-      assert.deepEqual(layout, [phoneViewport.width, phoneViewport.width], 'the viewport and the width of the page');
+      assert.deepEqual(layout, [handheld.viewport.width, handheld.viewport.width], 'the viewport and the width of the page');
       const small = await page.evaluate(() => [...document.querySelectorAll('button')]
         .map((b) => b.getBoundingClientRect()).filter((r) => r.width < 44 || r.height < 44).length);
       assert.equal(small, 0, 'buttons smaller than 44 by 44 CSS pixels');
+      const { expected, actual } = await buffers(page);
+      assert.deepEqual(actual, expected, 'the canvas\'s buffer for its CSS box on this screen');
       for (const k of keysCase.keys) await handheld.press(page, buttonOf(k));
       await pinClock(page, start + keysCase.ms);
-      await matches(page, 'keys');
+      // Where the phone has more device pixels than the program's 640 by 480 (three to
+      // each of the canvas's CSS pixels, of which a program's pixel has 0.56), the
+      // picture drawn at that scale is judged reduced, its credits line at that scale.
+      const tolerance = actual[0] === 640 ? setup.tolerance : 'density';
+      await judged(await settledPicture(page), 'keys', tolerance, `web-${label}-phone-keys`);
       await closeClean(page);
     } finally {
       await handheld.close();
     }
   });
 
+  // At two device pixels to a CSS pixel the buffer is twice the canvas, and reduced
+  // 2 by 2 it is the program's picture, within the tolerance for a picture drawn at
+  // finer pixels, and its credits line is each pixel of the program's a square of 2 by
+  // 2, exactly. The wire frame is left out: its lines are one device pixel wide at any
+  // density.
+  test('at density 2, a buffer of 1280 by 960 that draws the reference pictures', async () => {
+    const dense = await launchSetup(setup, { density: 2 });
+    try {
+      for (const c of cases.filter((c) => c.name !== 'close-wire')) {
+        const page = await openPage(dense, { clock: start });
+        await typeKeys(page, c.keys);
+        await pinClock(page, start + c.ms);
+        const picture = await settledPicture(page);
+        assert.deepEqual([picture.width, picture.height], [1280, 960], 'the drawing buffer');
+        await judged(picture, c.name, 'density', `web-${label}-density-2-${c.name}`);
+        await closeClean(page);
+      }
+    } finally {
+      await dense.close();
+    }
+  });
+
+  // A page zoomed, or its window moved to a denser screen: the buffer follows, and the
+  // next frame is drawn at its new size. Only Chromium's driver changes the density of
+  // a running page (DevTools' Emulation domain); headless, it reports the change to the
+  // page's resize event and media queries only with the window's width changed too.
+  if (setup.chromium) {
+    test('a change of density while the page runs resizes the buffer for the next frame', async () => {
+      const page = await openPage(browser, { clock: start });
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('Emulation.setDeviceMetricsOverride', { width: 790, height: 700, deviceScaleFactor: 2, mobile: false });
+      await page.waitForFunction(() => document.querySelector('canvas').width !== 640);
+      const { expected, actual } = await buffers(page);
+      assert.deepEqual(actual, [1280, 960], 'the buffer');
+      assert.deepEqual(actual, expected);
+      const next = await canvasPixels(page);
+      assert.deepEqual([next.width, next.height], [1280, 960], 'the frame after the change');
+      await cdp.send('Emulation.clearDeviceMetricsOverride');
+      await closeClean(page);
+    });
+  }
+
   // From the keyboard alone: Tab reaches every button, with a focus that shows, and
   // Enter or the space bar presses it.
   test('every button is reached with Tab and pressed from the keyboard', async () => {
-    const page = await openPage(browser);
+    const page = await openPage(browser, { clock: start });
     const buttons = await page.evaluate(() => document.querySelectorAll('button').length);
     const reached = new Set();
     for (let i = 0; i < buttons; i++) {
@@ -293,25 +349,25 @@ function drawingTests(setup, browser) {
 
   // Pause holds the spin's clock and the credits colour, here cycling from the start
   // (a session carried over with the frame counter full): a frame a key draws while
-  // paused shows the same picture however long after. Play goes on.
+  // paused shows the same picture however far the clock has moved on. Play goes on.
   test('pause holds what moves by itself, keys still act, and play goes on', async () => {
-    const page = await openPage(browser);
-    await pinClock(page, null);
-    await page.evaluate(() => sessionStorage.setItem('quarnelle', JSON.stringify({ ...viewerState, count: 1000 })));
+    const page = await openPage(browser, { clock: start });
+    await page.evaluate(() => sessionStorage.setItem('quarnelle', JSON.stringify({ ...Module.viewerState, count: 1000 })));
     await page.reload();
-    await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 30000 });
+    await framesAfter(page, 0);
     await page.click('#pause');
     assert.equal(await page.locator('#pause').textContent(), 'Play');
     const keyFrame = (key) => canvasPixels(page, () => page.keyboard.type(key));
     // "q" changes nothing, but draws a frame (the space bar would press the button).
     const held = await keyFrame('q');
-    await new Promise((resolve) => setTimeout(resolve, 1500)); // the clock would move on
+    await pinClock(page, start + 1500);
     assert.ok((await keyFrame('q')).rgb.equals(held.rgb), 'the picture moved while paused');
     const wider = await keyFrame('x');
     assert.ok(!wider.rgb.equals(held.rgb), 'a key changed nothing while paused');
     assert.match(await stateText(page), /spacing 3.8,/);
     await page.click('#pause');
     assert.equal(await page.locator('#pause').textContent(), 'Pause');
+    await pinClock(page, start + 3000);
     assert.ok(await until(async () => !(await canvasPixels(page)).rgb.equals(wider.rgb)), 'play did not go on');
     await closeClean(page);
   });
@@ -319,7 +375,7 @@ function drawingTests(setup, browser) {
   // On a keyboard where Shift+2 types a double quote, the key code still says 2:
   // the character typed counts, so the lattice grows (to 7, and "!" takes it back).
   test('keys act by the character typed, whatever the layout', async () => {
-    const page = await openPage(browser);
+    const page = await openPage(browser, { clock: start });
     await page.evaluate(() => {
       for (const type of ['keydown', 'keypress', 'keyup'])
         window.dispatchEvent(new KeyboardEvent(type, {
@@ -334,16 +390,16 @@ function drawingTests(setup, browser) {
   });
 
   test('a hidden page draws no frames, and draws again once shown', async () => {
-    const page = await openPage(browser);
-    await page.waitForFunction(() => window.framesDrawn > 3);
+    const page = await openPage(browser, { clock: start });
+    await framesAfter(page, 0, 4);
     const show = await hide(page, browser);
     await page.waitForFunction(() => document.visibilityState === 'hidden');
     // A key asks for a frame, which the browser may still run: it draws nothing.
     await page.evaluate(() => window.dispatchEvent(new KeyboardEvent('keypress', { key: ' ', charCode: 32 })));
     await drawsNoFrames(page, 'hidden');
-    const hiddenAt = await frames(page);
+    const hiddenAt = await framesDrawn(page);
     await show();
-    await page.waitForFunction((n) => window.framesDrawn > n + 2, hiddenAt, { timeout: 10000 });
+    await framesAfter(page, hiddenAt, 3);
     await closeClean(page);
   });
 
@@ -351,7 +407,7 @@ function drawingTests(setup, browser) {
   // Z and Y trade places and = is Shift+0: the character typed counts.
   if (setup.firefox) {
     test('keys typed on a German X keyboard act by the character typed', async () => {
-      const page = await openPage(browser);
+      const page = await openPage(browser, { clock: start });
       await typeInLayout(page, 'de', '"!' + keysCase.keys.map((k) => k.written).join(''));
       await pinClock(page, start + keysCase.ms);
       await matches(page, 'keys');
@@ -363,7 +419,7 @@ function drawingTests(setup, browser) {
   // same on purpose. While it is lost the page draws nothing and says so; once it
   // is restored the page draws the same scene: every key so far, the same clock.
   test('a lost context stops the frames and says so; restored, the same scene', async () => {
-    const page = await openPage(browser);
+    const page = await openPage(browser, { clock: start });
     await typeKeys(page, keysCase.keys);
     await pinClock(page, start + keysCase.ms);
     await settledPicture(page);
@@ -375,40 +431,70 @@ function drawingTests(setup, browser) {
     assert.match(await page.locator('#status').textContent(), /lost/);
     await drawsNoFrames(page, 'the context was lost');
     await Promise.all([page.waitForEvent('load'), page.evaluate(() => window.loseContext.restoreContext())]);
-    await page.waitForFunction(() => window.framesDrawn > 0, null, { timeout: 30000 });
+    await framesAfter(page, 0);
     assert.equal(await page.locator('#status').isVisible(), false);
     await matches(page, 'keys');
     await closeClean(page, [/^warning: .*WebGL context was lost\.$/]);
   });
+
+  // A driver that fails a call as the viewer starts: the page says why it cannot draw,
+  // in place of the canvas and its buttons, with one error on the console.
+  test('a WebGL call that fails as the viewer starts: the page says so', async () => {
+    const page = await openPage(browser, {
+      frames: 0,
+      prepare: (p) => p.addInitScript(() => {
+        WebGLRenderingContext.prototype.getExtension = () => {
+          throw new Error('the graphics driver failed');
+        };
+      }),
+    });
+    await saysWhy(page, /could not start drawing with WebGL.*hardware acceleration/s);
+    assert.equal(page.messages.length, 1, page.messages.join('\n'));
+    assert.match(page.messages[0], /^error: Quarnelle: WebGL failed as the viewer started: .*the graphics driver failed$/);
+    await page.close();
+  });
+}
+
+// The page's words in place of the canvas and its buttons; and, as sixty of the
+// browser's frames go by, nothing more on the console: had the page tried to draw, it
+// would.
+async function saysWhy(page, words) {
+  const status = page.locator('#status');
+  await status.waitFor({ state: 'visible' });
+  assert.match(await status.textContent(), words);
+  assert.equal(await page.locator('canvas').isVisible(), false, 'the canvas shows');
+  assert.equal(await page.locator('#controls').isVisible(), false, 'the buttons show');
+  const seen = page.messages.length;
+  await page.evaluate(() => new Promise((resolve) => {
+    let n = 0;
+    const tick = () => (++n === 60 ? resolve() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }));
+  assert.equal(page.messages.length, seen, `messages as frames went by:\n${page.messages.join('\n')}`);
 }
 
 // As on a machine whose GPU driver the browser does not trust, or where WebGL is
-// turned off: the page says so, once, and tries no frame.
+// turned off: the page says so, once, and tries no frame. A browser may keep WebGL's
+// interfaces then (Chromium, Firefox) or have none (WebKit): the page says it either
+// way.
 function withoutWebglTests(setup, browser) {
-  test('the page says it needs WebGL and how to turn it on, once', async () => {
-    const page = await browser.context.newPage();
-    const messages = watchConsole(page);
-    await page.goto(await pageUrl());
-    const status = page.locator('#status');
-    await status.waitFor({ state: 'visible' });
-    assert.match(await status.textContent(), /needs WebGL.*hardware acceleration/s);
-    assert.equal(await page.locator('canvas').isVisible(), false);
-    const seen = messages.length;
-    // As sixty of the browser's frames go by: had the page tried to draw, it would.
-    await page.evaluate(() => new Promise((resolve) => {
-      let n = 0;
-      const tick = () => (++n === 60 ? resolve() : requestAnimationFrame(tick));
-      requestAnimationFrame(tick);
-    }));
-    assert.equal(messages.length, seen, `messages as frames went by:\n${messages.join('\n')}`);
-    // One error, the page's own; Firefox notes once that its WebGL is off.
-    const errors = messages.filter((m) => m.startsWith('error: '));
-    assert.deepEqual(errors, ['error: Quarnelle: no WebGL in this browser; the page says how to turn it on.']);
-    const others = messages.filter((m) => !m.startsWith('error: '));
-    assert.ok(others.every((m) => /Failed to create WebGL context: WebGL is currently disabled/.test(m)),
-      others.join('\n'));
-    await page.close();
-  });
+  const ways = [['as the browser has it', () => {}], ['without even its interfaces', (p) => p.addInitScript(() => {
+    delete window.WebGLRenderingContext;
+    delete window.WebGL2RenderingContext;
+  })]];
+  for (const [way, prepare] of ways) {
+    test(`the page says it needs WebGL and how to turn it on, once: ${way}`, async () => {
+      const page = await openPage(browser, { frames: 0, prepare });
+      await saysWhy(page, /needs WebGL.*hardware acceleration/s);
+      // One error, the page's own; Firefox notes once that its WebGL is off.
+      const errors = page.messages.filter((m) => m.startsWith('error: '));
+      assert.deepEqual(errors, ['error: Quarnelle: no WebGL in this browser; the page says how to turn it on.']);
+      const others = page.messages.filter((m) => !m.startsWith('error: '));
+      assert.ok(others.every((m) => /Failed to create WebGL context: WebGL is currently disabled/.test(m)),
+        others.join('\n'));
+      await page.close();
+    });
+  }
 }
 
 for (const setup of setups.filter((s) => !chosen || s.id === chosen))
