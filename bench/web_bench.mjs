@@ -132,6 +132,23 @@ function measured(page) {
   };
 }
 
+// A browser whose pages open beside the first page's window, where a window manager
+// would put them. Headless Chromium draws every page it has; Firefox draws the front
+// tab of each window, so a page opens as a window of its own, opened by a page of
+// that browser; WebKit's windows are moved apart.
+function beside(setup, browser, opener) {
+  return {
+    context: {
+      newPage: async () => {
+        if (setup.firefox) return browser.openWindow(opener, 'left=700,top=0,width=680,height=600');
+        const page = await browser.context.newPage();
+        await page.moveTo?.(700, 0);
+        return page;
+      },
+    },
+  };
+}
+
 // The page of a set-up, timed, with the lattice's keys typed.
 async function thePage(browser, keys) {
   const page = await openPage(browser, { dir: webDir, prepare: (p) => p.addInitScript(timeFrames) });
@@ -147,29 +164,16 @@ for (const lattice of lattices) {
   for (const setup of drawing) {
     console.error(`web-bench: ${setup.name}, ${lattice.edge}x${lattice.edge}x${lattice.edge}`);
     // Headless Chromium draws every page it has; Firefox draws the front tab of each
-    // window, so the minimal page gets a window of its own beside the page's.
     const browser = await launchSetup(setup, { width: 580, height: 500 });
     const batches = await markerBatches(browser);
     const page = await thePage(browser, lattice.keys);
     const measuredPage = measured(page);
 
     // Two at a time: the page beside the Linux build, then beside the minimal page
-    // while the Linux build is stopped. Headless Chromium draws every page it has;
-    // Firefox draws the front tab of each window, so the minimal page gets a window of
-    // its own beside the page's, and WebKit's windows are moved apart.
+    // while the Linux build is stopped.
     const besideLinux = await sideBySide(measuredPage, { frames: linuxFrames });
     linux.kill('SIGSTOP');
-    const beside = {
-      context: {
-        newPage: async () => {
-          if (setup.firefox) return browser.openWindow(page, 'left=700,top=0,width=680,height=600');
-          const second = await browser.context.newPage();
-          await second.moveTo?.(700, 0);
-          return second;
-        },
-      },
-    };
-    const minimal = await openPage(beside, { dir: benchDir, file: 'minimal.html', frames: 0,
+    const minimal = await openPage(beside(setup, browser, page), { dir: benchDir, file: 'minimal.html', frames: 0,
       prepare: (p) => p.addInitScript(timeFrames) });
     await minimal.evaluate(([b, e]) => window.start(b, e), [batches, lattice.edge]);
     const theMinimal = measured(minimal);
@@ -194,26 +198,17 @@ for (const lattice of lattices) {
 }
 
 // The density's cost: the page at two device pixels to a CSS pixel beside the page at
-// one, each in a browser of its own, at the default lattice.
+// one, each in a browser of its own, at the default lattice. The page at one opens
+// last, over the dense browser's first window: Firefox draws a covered window about
+// once in ten seconds.
 const densityRows = [];
 for (const setup of drawing) {
   console.error(`web-bench: ${setup.name}, density 2 beside density 1`);
-  const sparse = await launchSetup(setup, { width: 580, height: 500 });
   const dense = await launchSetup(setup, { width: 580, height: 500, density: 2 });
-  const one = measured(await thePage(sparse, ''));
-  // Its window beside the other's, where a window manager would put it.
   const seed = setup.firefox && await dense.context.newPage();
-  const apart = {
-    context: {
-      newPage: async () => {
-        if (setup.firefox) return dense.openWindow(seed, 'left=700,top=0,width=680,height=600');
-        const page = await dense.context.newPage();
-        await page.moveTo?.(700, 0);
-        return page;
-      },
-    },
-  };
-  const two = measured(await thePage(apart, ''));
+  const two = measured(await thePage(beside(setup, dense, seed), ''));
+  const sparse = await launchSetup(setup, { width: 580, height: 500 });
+  const one = measured(await thePage(sparse, ''));
   const { rates, ms } = await sideBySide({ ...one, toFront: null }, { ...two, toFront: null });
   densityRows.push([setup.engine, setup.backEnd, '5x5x5', rates[0].toFixed(1), rates[1].toFixed(1),
     (rates[1] / rates[0]).toFixed(2), ms[0].toFixed(2), ms[1].toFixed(2), (ms[1] / ms[0]).toFixed(2)]);
