@@ -1,6 +1,6 @@
 // Debian's Firefox ESR, driven by puppeteer-core over WebDriver BiDi, with pages that
 // answer the few calls the tests make as Playwright's do, so that one set of tests
-// serves both engines. Firefox has WebGL only with a display: it runs in a window
+// serves every engine. Firefox has WebGL only with a display: it runs in a window
 // on the test's Xvfb, where WebGL draws on Mesa's llvmpipe.
 import puppeteer from 'puppeteer-core';
 import { deadline } from './wait.mjs';
