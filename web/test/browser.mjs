@@ -184,9 +184,14 @@ export async function openPage(browser, { clock = null, hide = [], prepare = asy
   const page = await browser.context.newPage();
   const close = page.close.bind(page);
   page.close = async () => {
-    await close();
-    server.close();
+    openPages.delete(page);
+    try {
+      await close();
+    } finally {
+      server.close();
+    }
   };
+  openPages.add(page);
   watchConsole(page);
   await page.addInitScript(instrumentWebGL, hide);
   await prepare(page);
@@ -194,6 +199,14 @@ export async function openPage(browser, { clock = null, hide = [], prepare = asy
   await page.goto(server.url);
   if (frames) await framesAfter(page, 0, frames);
   return page;
+}
+
+// The pages opened and not yet closed. A test that fails leaves its page open, and in
+// WebKit an open page keeps drawing, in a process of its own, until the browser ends:
+// a run with many failures slowed every test after them several times over.
+const openPages = new Set();
+export async function closeLeftPages() {
+  for (const page of openPages) await page.close().catch(() => {});
 }
 
 // The most WebGL calls of the page's last frames.

@@ -10,11 +10,11 @@
 // Needs QUARNELLE_WEB_PAGE (the built page's folder), QUARNELLE_SOURCE_DIR,
 // QUARNELLE_COMPARE_PICTURES (the tests' picture judge), QUARNELLE_XKEYS (keys through
 // the X server) and an X display for Firefox and WebKit.
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { setups, launchSetup, phone, openPage, canvasPixels, callsPerFrame,
+import { setups, launchSetup, phone, openPage, closeLeftPages, canvasPixels, callsPerFrame,
   framesDrawn, framesAfter, pinClock, until, deadline, withoutInstancing } from './browser.mjs';
 import { references, matchesReference } from './pictures.mjs';
 
@@ -153,6 +153,7 @@ function inBrowser(setup, tests) {
   describe(setup.name, () => {
     const browser = {};
     before(async () => Object.assign(browser, await launchSetup(setup)));
+    afterEach(closeLeftPages);
     after(() => browser.close?.());
     tests(browser);
   });
