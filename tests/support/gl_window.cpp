@@ -8,7 +8,18 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 
+#include <cstdlib>
+
 static int window = 0;
+
+// freeglut closes its display from an exit handler it registers in glutInit, before
+// the GL driver is loaded, so it runs after the driver's own exit-time teardown; then
+// llvmpipe (Mesa 25) compiles the context's unfinished work on a torn-down LLVM and
+// crashes. Registered once the driver is loaded, this runs first, while it is whole.
+static void closeTestWindow()
+{
+    glutExit();
+}
 
 void openTestWindow(int width, int height)
 {
@@ -21,6 +32,7 @@ void openTestWindow(int width, int height)
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
         window = glutCreateWindow("Quarnelle test");
+        std::atexit(closeTestWindow);
         // Frames are drawn by the tests themselves, not by the event loop.
         glutDisplayFunc([] {});
         glutReshapeFunc([](int, int) {});
