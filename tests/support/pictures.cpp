@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -45,12 +46,27 @@ Image diffImage(const Image& expected, const Image& actual)
     return diff;
 }
 
-std::string firstLine(const std::string& path)
+// The stacks tests/golden/STACK lists, one a line.
+std::vector<std::string> listedStacks()
 {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    std::ifstream in(goldenDir + "/STACK");
+    std::vector<std::string> stacks;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            stacks.push_back(line);
+    return stacks;
+}
+
+// The pictures were checked on this stack too: byte for byte, or drawn anew on it
+// alone.
+void recordStack(const std::string& here, bool redrawn)
+{
+    std::vector<std::string> stacks = redrawn ? std::vector<std::string>{} : listedStacks();
+    if (std::find(stacks.begin(), stacks.end(), here) == stacks.end())
+        stacks.push_back(here);
+    std::ofstream out(goldenDir + "/STACK");
+    for (const std::string& stack : stacks)
+        out << stack << "\n";
 }
 
 // llvmpipe names the width of its vectors, which follows the processor: "256 bits".
@@ -325,7 +341,7 @@ std::string glStack()
             verdict = "unchanged";
         else if (!writePng(actual, path))
             return ::testing::AssertionFailure() << "cannot write " << path;
-        std::ofstream(goldenDir + "/STACK") << glStack() << "\n";
+        recordStack(glStack(), n > 0);
         std::printf("%s: %s", path.c_str(), verdict);
         if (n > 0)
             std::printf(", %d pixels differ", n);
@@ -336,18 +352,24 @@ std::string glStack()
         return ::testing::AssertionFailure()
                << "no reference picture " << path << "; make it with scripts/golden";
 
-    const std::string madeOn = firstLine(goldenDir + "/STACK");
+    const std::vector<std::string> stacks = listedStacks();
     const std::string here = glStack();
-    if (madeOn == here)
+    if (std::find(stacks.begin(), stacks.end(), here) != stacks.end())
         return picturesMatch(expected, actual, name);
     // The same driver on another processor, or another driver: more than the
     // tolerance allows, and something is wrong.
-    const bool otherVectors = withoutVectorWidth(madeOn) == withoutVectorWidth(here);
+    const bool otherVectors =
+        std::any_of(stacks.begin(), stacks.end(), [&](const std::string& stack) {
+            return withoutVectorWidth(stack) == withoutVectorWidth(here);
+        });
     const Tolerance tolerance = ::tolerance(otherVectors ? "vectors" : "renderer");
-    std::printf("%s: the reference pictures were made on\n  %s\nbut this is\n  %s\n"
+    std::string listed;
+    for (const std::string& stack : stacks)
+        listed += "\n  " + stack;
+    std::printf("%s: the reference pictures hold byte for byte on%s\nbut this is\n  %s\n"
                 "so they are compared within a tolerance: at most %g%% of pixels differ, "
                 "at most %g%% by more than %d levels\n",
-                name.c_str(), madeOn.c_str(), here.c_str(), tolerance.differing * 100,
+                name.c_str(), listed.c_str(), here.c_str(), tolerance.differing * 100,
                 tolerance.farOff * 100, farOffLevels());
     return picturesMatch(expected, actual, name, tolerance);
 }

@@ -45,8 +45,8 @@ Image reducedTo(const Image& img, int width, int height);
 std::string glStack();
 
 // A committed reference picture, the file tests/golden/references.txt names for it. Byte for byte
-// on the stack the pictures were made on, recorded in tests/golden/STACK; elsewhere within a stated
-// tolerance, said in the output: a few pixels for the same driver on another processor, a few
-// percent for another. With QUARNELLE_REGENERATE=1 in the environment the picture is written
-// instead, and the output says whether and how much it changed.
+// on every stack tests/golden/STACK lists; elsewhere within a stated tolerance, said in the
+// output: a few pixels for the same driver on another processor, a few percent for another. With
+// QUARNELLE_REGENERATE=1 in the environment the picture is written instead, the output says
+// whether and how much it changed, and STACK gains this stack (or, if it changed, names it alone).
 ::testing::AssertionResult matchesReference(const Image& actual, const std::string& name);
