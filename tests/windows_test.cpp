@@ -18,9 +18,8 @@ namespace {
 const std::string windowsProgram = QUARNELLE_WINDOWS_EXE;
 const std::string wine = WINE_PROGRAM;
 
-// Wine's server must be running before any clock is frozen: one started under a
-// frozen clock never fires its timers, and lingers. The prefix is the build's own;
-// on a fresh build it does not exist yet, and wineserver will not start without it.
+// The prefix is the build's own; on a fresh build it does not exist yet, and
+// wineserver will not start without it.
 class WineServer : public ::testing::Environment {
 public:
     void SetUp() override
@@ -46,39 +45,46 @@ std::string uniqueFile(const std::string& prefix)
     return name;
 }
 
-// libfaketime reads the time from this file on every clock call: the absolute form
-// freezes the clock there, and writing a later time moves it on. llvmpipe's
-// rasterizer threads lose a wakeup when that clock jumps, and the frame never
-// finishes, so both programs rasterize on their drawing thread instead: the same
-// pixels, a little slower.
-class FrozenClock {
+// GLUT's elapsed-time clock in both programs, held where this file says: the Linux
+// build's through the preloaded fixed clock, the Windows build's through the winmm.dll
+// its copy finds beside it. Every other clock runs, as Wine needs its own to.
+class PinnedClock {
 public:
-    FrozenClock() : path(uniqueFile("quarnelle-clock"))
+    PinnedClock() : path(uniqueFile("quarnelle-clock"))
     {
-        set("2020-01-01 00:00:00");
+        set(0);
     }
-    ~FrozenClock()
+    ~PinnedClock()
     {
         std::remove(path.c_str());
     }
     // Written aside and renamed over: a reader between truncation and write would
-    // find the file empty, and libfaketime then gives the real time for that call.
-    void set(const std::string& time)
+    // find the file empty.
+    void set(int ms)
     {
         const std::string next = path + ".next";
-        std::ofstream(next) << time << "\n";
+        std::ofstream(next) << ms << "\n";
         ASSERT_EQ(std::rename(next.c_str(), path.c_str()), 0) << path;
     }
-    std::vector<std::string> env(const std::string& alsoPreload = "") const
-    {
-        const std::string preload =
-            FAKETIME_LIBRARY + (alsoPreload.empty() ? "" : ":" + alsoPreload);
-        return {"LD_PRELOAD=" + preload, "FAKETIME_TIMESTAMP_FILE=" + path, "FAKETIME_NO_CACHE=1",
-                "LP_NUM_THREADS=0"};
-    }
-
-private:
     const std::string path;
+};
+
+// quarnelle.exe copied into a folder of its own beside the pinned winmm.dll, which
+// Wine loads in place of its own.
+class WindowsCopy {
+public:
+    WindowsCopy() : dir(std::filesystem::path(uniqueFile("quarnelle-windows")))
+    {
+        std::filesystem::remove(dir);
+        std::filesystem::create_directory(dir);
+        std::filesystem::copy_file(windowsProgram, dir / "quarnelle.exe");
+        std::filesystem::copy_file(WINMM_CLOCK, dir / "winmm.dll");
+    }
+    ~WindowsCopy()
+    {
+        std::filesystem::remove_all(dir);
+    }
+    const std::filesystem::path dir;
 };
 
 // The lattice, in the window's own size.
@@ -105,13 +111,19 @@ public:
 };
 
 // The viewer built for Linux, counting its frames, or the Windows one through Wine.
-Launched start(bool windows, const FrozenClock& clock, const FrameCount& frames)
+Launched start(bool windows, const PinnedClock& clock, const FrameCount& frames)
 {
-    if (windows)
-        return launch(wine, {windowsProgram}, clock.env());
-    std::vector<std::string> env = clock.env(FRAME_COUNTER);
-    env.push_back("QUARNELLE_FRAME_FILE=" + frames.path);
-    return launch(viewerProgram, {}, env);
+    const std::string pinned = "QUARNELLE_FIXED_MS_FILE=" + clock.path;
+    if (windows) {
+        static const WindowsCopy copy;
+        const char* overrides = std::getenv("WINEDLLOVERRIDES");
+        return launch(wine, {(copy.dir / "quarnelle.exe").string()},
+                      {pinned, std::string("WINEDLLOVERRIDES=") + (overrides ? overrides : "") +
+                                   ";winmm=n"});
+    }
+    return launch(viewerProgram, {},
+                  {pinned, "QUARNELLE_FRAME_FILE=" + frames.path,
+                   "LD_PRELOAD=" FIXED_CLOCK ":" FRAME_COUNTER});
 }
 
 // The window as it shows, the credits left out: their colour follows the frame
@@ -134,7 +146,7 @@ Image linuxPicture(Display* dpy, Window win, const FrameCount& frames)
 }
 
 // The Windows build's picture, once it shows the Linux build's: Wine's frames
-// cannot be counted from outside, and with the clock frozen the right picture, once
+// cannot be counted from outside, and with the clock pinned the right picture, once
 // drawn, stays. If it never comes, the last one is judged.
 Image windowsPicture(Display* dpy, Window win, const Image& linux)
 {
@@ -163,7 +175,7 @@ const std::pair<KeySym, bool> keySequence[] = {
 // The Linux build's pictures, then, as each shows the same, the Windows build's.
 Pictures picturesOf(const Pictures* linux)
 {
-    FrozenClock clock;
+    PinnedClock clock;
     FrameCount frames;
     const Launched l = start(linux != nullptr, clock, frames);
     Pictures p;
@@ -179,7 +191,7 @@ Pictures picturesOf(const Pictures* linux)
         for (const auto& [sym, shift] : keySequence)
             pressKey(dpy, sym, shift);
         p.afterKeys = picture(&Pictures::afterKeys);
-        clock.set("2020-01-01 00:00:01");
+        clock.set(1000);
         p.clockMovedOn = picture(&Pictures::clockMovedOn);
         sendDeleteWindow(dpy, win);
     }
