@@ -16,7 +16,7 @@ import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { setups, launchSetup, openPage, callsPerFrame, framesDrawn, withoutInstancing } from '../web/test/browser.mjs';
+import { setups, launchSetup, openPage, callsPerFrame, framesDrawn } from '../web/test/browser.mjs';
 
 const [webDir, build, xkeys, seconds = '10'] = process.argv.slice(2);
 const lattices = [{ edge: 5, keys: '' }, { edge: 11, keys: '222' }];
@@ -49,37 +49,49 @@ function timeFrames() {
 }
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1] ?? NaN;
 
-// Records, in the page, the draws of the last whole frame (each drawElements by its
-// count and offset), and the indices, vertex buffer and layout of each such draw,
-// from the WebGL calls the page's wrapper hands over (browser.mjs).
+// Records, in the page, the instanced draws of the last whole frame (each
+// drawElementsInstanced by its count and offset, with its instances), and the
+// indices, vertex buffer and layout of each such draw, from the WebGL calls the page's
+// wrapper hands over (browser.mjs): each vertex array's attributes as it was made.
 function recordBatches() {
   const data = new Map();
   const bound = {};
-  const attribs = {};
+  const arrays = new Map();
+  let array = null;
   const [ARRAY, ELEMENTS, UNSIGNED_SHORT] = [34962, 34963, 5123];
+  const attribs = () => {
+    if (!arrays.has(array)) arrays.set(array, { attribs: {}, divisors: {}, elements: null });
+    return arrays.get(array);
+  };
   window.batchDetails = new Map();
   let frame = [];
   const before = {
-    bindBuffer: (target, buffer) => { bound[target] = buffer; },
+    bindVertexArray: (a) => { array = a; },
+    bindBuffer: (target, buffer) => {
+      bound[target] = buffer;
+      if (target === ELEMENTS) attribs().elements = buffer;
+    },
     bufferData: (target, source) => {
       if (ArrayBuffer.isView(source)) data.set(bound[target], source.slice().buffer);
     },
     vertexAttribPointer: (index, size, type, normalized, stride, offset) => {
-      attribs[index] = { buffer: bound[ARRAY], size, stride, offset };
+      attribs().attribs[index] = { buffer: bound[ARRAY], size, stride, offset };
     },
+    vertexAttribDivisor: (index, divisor) => { attribs().divisors[index] = divisor; },
     clear: () => {
       if (frame.length) window.lastFrame = frame;
       frame = [];
     },
-    drawElements: (mode, count, type, offset) => {
-      const threes = Object.values(attribs).filter((a) => a.size === 3 && data.has(a.buffer));
-      if (type !== UNSIGNED_SHORT || threes.length < 2 || !data.has(bound[ELEMENTS])) return;
+    drawElementsInstanced: (mode, count, type, offset, instances) => {
+      const { attribs: a, divisors, elements } = attribs();
+      const perVertex = Object.entries(a).filter(([i, v]) => !divisors[i] && v.size === 3 && data.has(v.buffer));
+      if (type !== UNSIGNED_SHORT || perVertex.length < 2 || !data.has(elements)) return;
       const key = `${mode}:${count}@${offset}`;
-      frame.push(key);
+      frame.push({ key, instances });
       if (window.batchDetails.has(key)) return;
-      const [position, normal] = threes.sort((x, y) => x.offset - y.offset);
+      const [position, normal] = perVertex.map(([, v]) => v).sort((x, y) => x.offset - y.offset);
       window.batchDetails.set(key, {
-        mode, indices: Array.from(new Uint16Array(data.get(bound[ELEMENTS]), offset, count)),
+        mode, indices: Array.from(new Uint16Array(data.get(elements), offset, count)),
         vertices: Array.from(new Float32Array(data.get(position.buffer))),
         stride: position.stride, positionAt: position.offset, normalAt: normal.offset,
       });
@@ -88,16 +100,13 @@ function recordBatches() {
   window.beforeWebGLCall = (name, args) => before[name]?.(...args);
 }
 
-// The marker's stream: the batches a page without instancing draws once for every
-// marker of its default lattice.
+// The marker's stream: the batches the page draws for every marker of its default
+// lattice, each once a marker.
 async function markerBatches(browser) {
-  const page = await openPage(browser, { dir: webDir, hide: withoutInstancing,
-    prepare: (p) => p.addInitScript(recordBatches) });
+  const page = await openPage(browser, { dir: webDir, prepare: (p) => p.addInitScript(recordBatches) });
   await page.waitForFunction(() => window.lastFrame);
   const frame = await page.evaluate(() => window.lastFrame);
-  const counts = new Map();
-  for (const key of frame) counts.set(key, (counts.get(key) ?? 0) + 1);
-  const keys = [...counts.keys()].filter((key) => counts.get(key) >= 5 ** 3);
+  const keys = frame.filter((draw) => draw.instances >= 5 ** 3).map((draw) => draw.key);
   const colours = [[0.8, 0.8, 0.8, 1], [1, 0, 0, 1], [0, 1, 0, 1], [0, 0, 1, 1]];
   const batches = await page.evaluate((k) => k.map((key) => window.batchDetails.get(key)), keys);
   await page.close();

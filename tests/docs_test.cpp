@@ -182,12 +182,12 @@ TEST_F(Docs, PageKeyButtonsTypeEveryKeyThatActsOnce)
 }
 
 // The names web/README.md lists as what the browser build supplies, with the file
-// each is in.
-std::map<std::string, std::string> webContract()
+// each is in; and those it lists as freeglut's own source's.
+std::map<std::string, std::string> webContract(const std::string& rowStart = "`")
 {
     std::map<std::string, std::string> listed;
     std::istringstream text(readSource("web/README.md"));
-    const std::regex row(R"(^\| `(\w+)` \| `([\w.]+)` \|)");
+    const std::regex row("^\\| `(\\w+)` \\| " + rowStart + "([\\w.]+)` \\|");
     std::smatch m;
     for (std::string line; std::getline(text, line);)
         if (std::regex_search(line, m, row))
@@ -195,29 +195,29 @@ std::map<std::string, std::string> webContract()
     return listed;
 }
 
-// Every name in the folder's files that belongs to the contract: the GL and GLUT
-// functions its C++ defines, the JavaScript it calls from C++ (js...) or defines for
-// it, the C++ that JavaScript calls (wasm...), and the page's hooks its code calls.
+// Every name in the folder's files that belongs to the contract: the GL, GLUT and
+// client-array functions and the GLUT font its C++ defines, the JavaScript it calls
+// from C++ (js...), the C++ that JavaScript calls (wasm...), and the page's hooks its
+// code calls or sets.
 std::map<std::string, std::string> webSupplies()
 {
-    const std::regex glDefinition(R"(^(?:extern "C" )?[\w*]+ \**(gl\w+)\()");
+    const std::regex definition(R"(^(?:extern "C" )?[\w*]+ \**((?:gl|web[A-Z])\w*) ?[(=])");
     const std::regex jsCall(R"(\b(js[A-Z]\w*)[(,])");
     const std::regex wasmFunction(R"(EMSCRIPTEN_KEEPALIVE \w+ (wasm\w+)\()");
-    const std::regex jsDefinition(R"(^  (js\w+): function)");
-    const std::regex hookCall(R"(Module\.(\w+)\()");
+    const std::regex hook(R"(Module\.(\w+)\b)");
     std::map<std::string, std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(QUARNELLE_SOURCE_DIR) + "/web")) {
         const std::string file = entry.path().filename().string();
         const std::string ext = entry.path().extension().string();
-        if (ext != ".cpp" && ext != ".js")
+        if (ext != ".cpp" && ext != ".c")
             continue;
         std::istringstream text(readSource("web/" + file));
         for (std::string line; std::getline(text, line);) {
             std::smatch m;
-            for (const std::regex* r : {&glDefinition, &wasmFunction, &jsDefinition})
+            for (const std::regex* r : {&definition, &wasmFunction})
                 if (std::regex_search(line, m, *r))
                     found[m[1]] = file;
-            for (const std::regex* r : {&jsCall, &hookCall})
+            for (const std::regex* r : {&jsCall, &hook})
                 for (std::sregex_iterator i(line.begin(), line.end(), *r), end; i != end; ++i)
                     found.emplace((*i)[1], file);
         }
@@ -225,18 +225,44 @@ std::map<std::string, std::string> webSupplies()
     return found;
 }
 
-// The contract names each thing once, in the file that has it, and leaves nothing out.
+// The GL and GLUT functions the shared code calls, but for any it defines itself.
+std::set<std::string> glCallsOfSharedCode()
+{
+    std::set<std::string> calls, own;
+    const std::regex call(R"(\b(glu?t?[A-Z]\w*)\()");
+    const std::regex definition(R"((?:^|\n)static [\w*]+ (glu?t?[A-Z]\w*)\()");
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QUARNELLE_SOURCE_DIR) + "/src")) {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        const std::string text = readSource("src/" + entry.path().filename().string());
+        for (std::sregex_iterator i(text.begin(), text.end(), call), end; i != end; ++i)
+            calls.insert((*i)[1]);
+        for (std::sregex_iterator i(text.begin(), text.end(), definition), end; i != end; ++i)
+            own.insert((*i)[1]);
+    }
+    for (const std::string& name : own)
+        calls.erase(name);
+    return calls;
+}
+
+// The contract names each thing once, in the file that has it, and leaves nothing out:
+// neither what the folder supplies nor a GL or GLUT call of the shared code.
 TEST(WebContract, ReadmeListsEverythingTheBrowserBuildSupplies)
 {
     const auto listed = webContract();
     ASSERT_GT(listed.size(), 30u);
     for (const auto& [name, file] : listed) {
         const std::string text = readSource("web/" + file);
-        EXPECT_TRUE(std::regex_search(text, std::regex("\\b" + name + "\\b\\s*[(:,]")))
+        EXPECT_TRUE(std::regex_search(text, std::regex("\\b" + name + "\\b\\s*[(:,=]")))
             << name << " is not in web/" << file;
     }
     for (const auto& [name, file] : webSupplies())
         EXPECT_EQ(listed.count(name), 1u) << name << " (web/" << file << ") is not in web/README.md";
+    const auto fromFreeglut = webContract("freeglut's `");
+    ASSERT_FALSE(fromFreeglut.empty());
+    for (const std::string& name : glCallsOfSharedCode())
+        EXPECT_TRUE(listed.count(name) || fromFreeglut.count(name))
+            << name << ", which src/ calls, is not supplied in web/README.md";
 }
 
 // The options named in a stretch of text: each "-name" that opens a word.

@@ -1,13 +1,13 @@
 // The screen's pixel density in a page.
-// Supplies: glutReshapeFunc, glViewport and glGetIntegerv, replaced at link time;
-// followDensity, which starts following the screen; deviceScale and deviceViewport
-// (density.h), for the text; wasmBufferResized, which the page calls.
+// Supplies: glutReshapeFunc, replaced at link time; followDensity, which starts
+// following the screen, and deviceScale (density.h), for the viewport and the text
+// (gl.cpp, text.cpp); wasmBufferResized, which the page calls.
 // The canvas's drawing buffer is its CSS box times the screen's devicePixelRatio, so
 // that a screen of two or three device pixels to a CSS pixel gets a sharp picture; it
 // follows a rotated phone, a zoomed page and a window moved to another screen. The
 // program still sees its window in CSS pixels, 640 by 480 at the canvas's full size:
-// GLUT's reshape hears that size, the viewport it sets is scaled to the buffer here,
-// and reading it back gives it unscaled, so the projection, the lattice and the
+// GLUT's reshape hears that size, the viewport it sets is scaled to the buffer
+// (gl.cpp), and reading it back gives it unscaled, so the projection, the lattice and the
 // credits line stand where they stand on the desktop.
 // Limits: the buffer is never smaller than the window the program asked for (on a
 // narrow screen of one device pixel to a CSS pixel the browser reduces the whole
@@ -15,7 +15,7 @@
 // device pixels to a CSS pixel, and what GL can draw (GL_MAX_VIEWPORT_DIMS): beyond
 // four only a zoom asks for more, and each step costs the square of it in pixels. The
 // lines of a wire frame stay one device pixel wide: WebGL draws no wider ones.
-// Depends on: emscripten's GLUT and GL; the page's canvas (Module.canvas).
+// Depends on: gl.cpp; the page's canvas (Module.canvas).
 #include "density.h"
 
 #include <GL/freeglut.h>
@@ -25,12 +25,6 @@
 
 static void (*reshapeFunc)(int, int) = nullptr;
 static double scale = 1.0; // device pixels to the program's pixels
-
-// The emulation's own, which the replacements below call.
-extern "C" {
-void emscripten_glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
-void emscripten_glGetIntegerv(GLenum pname, GLint* params);
-}
 
 // The buffer from the canvas's CSS box and the density, now and whenever either
 // changes; the page hears the new size once the buffer has it.
@@ -80,8 +74,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void wasmBufferResized(int width, int)
 void followDensity()
 {
     GLint largest[2];
-    emscripten_glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
-    const int most = std::min({4 * windowWidth(), largest[0], largest[1] * windowWidth() / windowHeight()});
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    const int most =
+        std::min({4 * windowWidth(), largest[0], largest[1] * windowWidth() / windowHeight()});
     scale = 1.0;
     if (reshapeFunc)
         reshapeFunc(windowWidth(), windowHeight());
@@ -93,30 +88,7 @@ double deviceScale()
     return scale;
 }
 
-void deviceViewport(GLint viewport[4])
-{
-    emscripten_glGetIntegerv(GL_VIEWPORT, viewport);
-}
-
 void glutReshapeFunc(void (*callback)(int, int))
 {
     reshapeFunc = callback;
-}
-
-static GLint toDevice(double v)
-{
-    return static_cast<GLint>(std::lround(v * scale));
-}
-
-extern "C" void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
-{
-    emscripten_glViewport(toDevice(x), toDevice(y), toDevice(width), toDevice(height));
-}
-
-extern "C" void glGetIntegerv(GLenum pname, GLint* params)
-{
-    emscripten_glGetIntegerv(pname, params);
-    if (pname == GL_VIEWPORT)
-        for (int i = 0; i < 4; i++)
-            params[i] = static_cast<GLint>(std::lround(params[i] / scale));
 }

@@ -2,12 +2,8 @@
 // shell's callback; these start following the screen and give the text its scale.
 #pragma once
 
-#include <GL/gl.h>
-
 // Sizes the canvas's buffer for the screen, from now on, and tells the shell its
 // window's size.
 void followDensity();
 // Device pixels to the program's pixels.
 double deviceScale();
-// The viewport as GL has it, in device pixels.
-void deviceViewport(GLint viewport[4]);

@@ -7,7 +7,7 @@
 // Special keys act by the key's name (key_names.h). Keys act only while the focus is in
 // the viewer (its canvas, which has it from the start, or its buttons), so that a key
 // typed into anything else on the page, or by speech input, changes nothing by chance.
-// After each key the page hears the state (session.cpp).
+// After each key the page hears the state (state.cpp).
 // Limits: no key releases, no mouse and no touch: the viewer takes none.
 // Depends on: emscripten's html5 API; the page's Module.focusInViewer and
 // Module.onKeyButton (shell.html).
@@ -15,7 +15,7 @@
 
 #include "key_buttons.h"
 #include "key_names.h"
-#include "session.h"
+#include "state.h"
 
 #include <GL/freeglut.h>
 #include <cstring>

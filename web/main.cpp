@@ -1,14 +1,21 @@
-// The browser's entry: the shared window set-up, then the page's own start, then
-// GLUT's loop, which in a browser hands the page to the browser's frames.
-#include "page.h"
+// The browser's entry: the shared window set-up, then what the page adds to it, then
+// GLUT's loop, which hands the page to the browser's frames.
+#include "density.h"
+#include "keys.h"
+#include "pause.h"
 #include "shell.h"
+#include "state.h"
 
 #include <GL/freeglut.h>
 
 int main(int argc, char** argv)
 {
     createViewerWindow(&argc, argv);
-    startPage();
+    startMotion();
+    followDensity();
+    watchKeys();
+    showKeyButtons();
+    tellPageTheState();
     glutMainLoop();
     return 0;
 }

@@ -1,18 +1,17 @@
 // freeglut's shapes in a page.
 // Supplies: freeglut's client-array calls, as freeglut_shim.h renames them for its
-// fg_geometry.c (webVertexPointer, webDrawArrays, ...); recordShapesInto,
-// uploadShapeBatches and drawShapeBatches (shapes.h).
-// freeglut hands each shape to GL as client arrays in several draws, which the GL
-// emulation misdraws: here each shape is gathered into indexed batches of triangles or
-// lines, one a colour, with interleaved positions and normals, and either drawn at once
-// or recorded for the marker cache.
+// fg_geometry.c (webEnableClientState, webDisableClientState, webVertexPointer,
+// webNormalPointer, webTexCoordPointer, webDrawArrays, webDrawElements);
+// recordShapesInto (shapes.h).
+// freeglut hands each shape to GL as client arrays in several draws, which WebGL has
+// not: here each shape is gathered into indexed batches of triangles or lines, one a
+// colour, with interleaved positions and normals, and either drawn at once or
+// recorded for the marker cache.
 // Limits: the arrays freeglut's shapes use (positions and normals as floats), and at
-// most 65535 vertices a batch.
-// Depends on: freeglut's fg_geometry.c, colour.cpp, GL 1.5's buffers in the emulation.
+// most 65535 vertices a batch; a shape drawn at once takes the place of the geometry
+// kept (gl.h).
+// Depends on: freeglut's fg_geometry.c, gl.cpp.
 #include "shapes.h"
-
-#include "colour.h"
-#include "markers.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -142,7 +141,9 @@ static void gather(GLenum mode, const std::vector<int>& order)
     }
     if (!recording) {
         seen.positions = nullptr;
-        drawShapeBatches(now);
+        keepGeometry(now);
+        placeGeometry();
+        drawPlacements();
     }
 }
 
@@ -162,54 +163,4 @@ extern "C" void webDrawElements(GLenum mode, GLsizei count, GLenum type, const G
             type == GL_UNSIGNED_SHORT ? static_cast<const GLushort*>(indices)[i]
                                       : static_cast<int>(static_cast<const GLuint*>(indices)[i]);
     gather(mode, order);
-}
-
-void uploadShapeBatches(const std::vector<ShapeBatch>& batches, ShapeBuffers& buffers)
-{
-    std::vector<ShapeVertex> vertices;
-    std::vector<GLushort> indices;
-    for (const ShapeBatch& b : batches) {
-        vertices.insert(vertices.end(), b.vertices.begin(), b.vertices.end());
-        indices.insert(indices.end(), b.indices.begin(), b.indices.end());
-    }
-    if (!buffers.vertices) {
-        glGenBuffers(1, &buffers.vertices);
-        glGenBuffers(1, &buffers.indices);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ShapeVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-}
-
-void drawShapeBatches(const std::vector<ShapeBatch>& batches, const ShapeBuffers& buffers)
-{
-    drawRecordedMarkers();
-    const bool buffered = buffers.vertices != 0;
-    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    std::uintptr_t vertexOffset = 0, indexOffset = 0;
-    for (const ShapeBatch& b : batches) {
-        const char* base = buffered ? reinterpret_cast<const char*>(vertexOffset)
-                                    : reinterpret_cast<const char*>(b.vertices.data());
-        const void* indices = buffered ? reinterpret_cast<const void*>(indexOffset)
-                                       : static_cast<const void*>(b.indices.data());
-        glVertexPointer(3, GL_FLOAT, sizeof(ShapeVertex), base + offsetof(ShapeVertex, position));
-        glNormalPointer(GL_FLOAT, sizeof(ShapeVertex), base + offsetof(ShapeVertex, normal));
-        setColour(b.colour[0], b.colour[1], b.colour[2], b.colour[3]);
-        glDrawElements(b.mode, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_SHORT, indices);
-        vertexOffset += b.vertices.size() * sizeof(ShapeVertex);
-        indexOffset += b.indices.size() * sizeof(GLushort);
-    }
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

@@ -2,15 +2,13 @@
 // Supplies: glRasterPos2i, glutBitmapString and glutBitmapHeight, replaced at link
 // time, and GLUT_BITMAP_9_BY_15's font record.
 // Each lit bit of a glyph becomes a one-pixel square, put where glBitmap would put its
-// fragment, and the squares are drawn by the page's own program (text.js), or through
-// the GL emulation where that cannot be had.
+// fragment, and the squares are drawn unlit in one draw (gl.h).
 // Limits: the 9-by-15 font alone; the raster position is clipped as GL clips it, but
 // the text is not clipped at the window's edge glyph by glyph.
-// Depends on: freeglut's font data (fg_font_data.c), colour.cpp, text.js.
+// Depends on: freeglut's font data (fg_font_data.c), gl.cpp, density.cpp.
 #include "bitmap_font.h"
-#include "colour.h"
 #include "density.h"
-#include "markers.h"
+#include "gl.h"
 
 #include <GL/freeglut.h>
 #include <cmath>
@@ -66,34 +64,6 @@ int glutBitmapHeight(void* fontID)
     return font ? font->Height : 0;
 }
 
-// In text.js: the squares drawn by a program of the page's own, if it has one.
-extern "C" int jsDrawText(const GLfloat* squares, GLsizei count, const float* colour,
-                                 const GLint* viewport);
-
-// The same through the GL emulation, which first compiles a program of its own.
-static void drawThroughEmulation(const std::vector<GLfloat>& squares, GLsizei count,
-                                 const float* colour, const GLint* vp)
-{
-    GLint mode;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(vp[0], vp[0] + vp[2], vp[1], vp[1] + vp[3], -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    setColour(colour[0], colour[1], colour[2], colour[3]);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, squares.data());
-    glDrawArrays(GL_TRIANGLES, 0, count);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(static_cast<GLenum>(mode));
-}
-
 void glutBitmapString(void* fontID, const unsigned char* string)
 {
     const SFG_Font* font = fontOf(fontID);
@@ -129,10 +99,5 @@ void glutBitmapString(void* fontID, const unsigned char* string)
     }
     raster.x = x;
 
-    drawRecordedMarkers();
-    GLint vp[4];
-    deviceViewport(vp);
-    const GLsizei count = static_cast<GLsizei>(squares.size() / 2);
-    if (!jsDrawText(squares.data(), count, raster.colour, vp))
-        drawThroughEmulation(squares, count, raster.colour, vp);
+    drawSquares(squares, raster.colour);
 }

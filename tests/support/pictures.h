@@ -35,8 +35,15 @@ Image readPng(const std::string& path);
 // line apart; and the credits line is judged exactly at the finer scale, as the
 // expected picture's pixels there, each the square of device pixels between its
 // corners put on the nearest device pixel.
+//
+// With a credits reference, the expected picture is the scene as the Linux build draws
+// it in a window as large as the actual picture, whose own credits line stands
+// elsewhere: the pictures are judged pixel for pixel but for both credits lines, and
+// the actual picture's credits line exactly, at its finer scale, against the credits
+// reference's.
 ::testing::AssertionResult picturesMatch(const Image& expected, const Image& actual,
-                                         const std::string& name, Tolerance tolerance = {});
+                                         const std::string& name, Tolerance tolerance = {},
+                                         const Image* creditsReference = nullptr);
 
 // A picture reduced to a smaller size, each pixel the mean of the area it covers.
 Image reducedTo(const Image& img, int width, int height);

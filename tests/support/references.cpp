@@ -65,7 +65,7 @@ const Cases& cases()
                 r.path = std::string(QUARNELLE_SOURCE_DIR) + "/" + r.path;
                 r.keys = parseKeys(keys);
                 std::string where;
-                if (words >> where && where != "desktop")
+                if (words >> where && where != "desktop" && where != "2x")
                     bad("malformed: " + line);
                 c.pictures.push_back(r);
             } else if (kind == "far-off") {

@@ -135,10 +135,6 @@ function instrumentWebGL(hidden) {
   });
 }
 
-// What a browser without instancing lacks; without vertex array objects the page's
-// own text program is out of reach too.
-export const withoutInstancing = ['ANGLE_instanced_arrays', 'OES_vertex_array_object'];
-
 // GLUT's clock reads Date.now: pinned to the time last set, on this document and on
 // every one loaded after it (a reload keeps the pinned time). Only Date.now: the
 // browser's own frames keep their pace, so that a page cannot ask for frames faster

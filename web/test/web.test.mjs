@@ -15,10 +15,14 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { setups, launchSetup, phone, openPage, closeLeftPages, canvasPixels, callsPerFrame,
-  framesDrawn, framesAfter, pinClock, until, deadline, withoutInstancing } from './browser.mjs';
+  framesDrawn, framesAfter, pinClock, until, deadline } from './browser.mjs';
 import { references, matchesReference } from './pictures.mjs';
 
-const cases = references(process.env.QUARNELLE_SOURCE_DIR).filter((c) => !c.desktopOnly);
+const allCases = references(process.env.QUARNELLE_SOURCE_DIR);
+const cases = allCases.filter((c) => !c.desktopOnly && !c.twice);
+// The cases drawn at two device pixels to a CSS pixel, each against the Linux build's
+// picture twice the size.
+const twiceCases = cases.filter((c) => allCases.some((t) => t.twice && t.name === `${c.name}-2x`));
 const keysCase = cases.find((c) => c.name === 'keys');
 const start = Date.parse('2026-01-01T00:00:00Z');
 const chosen = process.env.QUARNELLE_WEB_SETUP;
@@ -52,8 +56,8 @@ async function typeKeys(page, keys) {
   }
 }
 
-async function judged(picture, reference, tolerance, label) {
-  const result = await matchesReference(reference, picture.png, tolerance, label);
+async function judged(picture, reference, tolerance, label, creditsReference) {
+  const result = await matchesReference(reference, picture.png, tolerance, label, creditsReference);
   console.log(result.report);
   assert.ok(result.ok, result.report);
 }
@@ -63,6 +67,10 @@ async function judged(picture, reference, tolerance, label) {
 const plainKey = { '!': '1', '"': '2', '_': '-', '=': '+' };
 const buttonOf = (k) => `button[data-key="${k.special ?? plainKey[k.text] ?? k.text.toLowerCase()}"]`;
 
+// The frame a key draws: "q" changes nothing, but draws a frame, also while paused
+// (the space bar would press a focused button).
+const keyFrame = (page, key) => canvasPixels(page, () => page.keyboard.type(key));
+
 const stateText = (page) => page.locator('#state').textContent();
 // The viewer state alone, without the credits colour and the clock, which move by
 // themselves.
@@ -71,11 +79,16 @@ const viewerState = (page) => page.evaluate(() => {
   return { amount, radius, spacing, overhang, xRot, yRot, style };
 });
 
-// The buffer a canvas should have for its CSS box on this screen, and the one it has.
+// The buffer a canvas should have for its CSS box on this screen, and the one it has:
+// the box times the density, never less than the window the viewer asked for (its CSS
+// size, as the page has it) and never more than four times that.
 const buffers = (page) => page.evaluate(() => {
   const c = document.querySelector('canvas');
-  const expected = Math.max(640, Math.round(c.getBoundingClientRect().width * devicePixelRatio));
-  return { expected: [expected, Math.round(expected * 3 / 4)], actual: [c.width, c.height] };
+  const style = getComputedStyle(document.documentElement);
+  const window = parseFloat(style.getPropertyValue('--window-width'));
+  const [w, h] = style.getPropertyValue('--window-aspect').split('/').map(Number);
+  const width = Math.min(Math.max(window, Math.round(c.getBoundingClientRect().width * devicePixelRatio)), 4 * window);
+  return { expected: [width, Math.round(width * h / w)], actual: [c.width, c.height] };
 });
 
 // axe-core's violations of WCAG 2.0 to 2.2, A and AA, and of its best practices.
@@ -203,18 +216,6 @@ function drawingTests(setup, browser) {
     }
   });
 
-  // A browser without instancing or vertex array objects draws each marker at once,
-  // and the credits through the GL emulation: the same picture.
-  test('without instancing, the same picture', async () => {
-    const page = await openPage(browser, { clock: start, hide: withoutInstancing });
-    await typeKeys(page, keysCase.keys);
-    await pinClock(page, start + keysCase.ms);
-    await matches(page, 'keys');
-    const calls = await callsPerFrame(page);
-    assert.ok(calls > 100, `${calls} WebGL calls a frame: drawn by instancing after all`);
-    await closeClean(page);
-  });
-
   test('axe finds no accessibility fault, at the start and with the buttons in use', async () => {
     const page = await openPage(browser, { clock: start });
     assert.deepEqual(await accessibilityViolations(page), [], 'at the start');
@@ -282,21 +283,20 @@ function drawingTests(setup, browser) {
     }
   });
 
-  // At two device pixels to a CSS pixel the buffer is twice the canvas, and reduced
-  // 2 by 2 it is the program's picture, within the tolerance for a picture drawn at
-  // finer pixels, and its credits line is each pixel of the program's a square of 2 by
-  // 2, exactly. The wire frame is left out: its lines are one device pixel wide at any
-  // density.
-  test('at density 2, a buffer of 1280 by 960 that draws the reference pictures', async () => {
+  // At two device pixels to a CSS pixel the buffer is twice the canvas, and it draws
+  // the scene the Linux build draws in a window twice the size, within the set-up's
+  // tolerance there; its credits line is each pixel of the program's a square of 2 by 2,
+  // exactly. The wire frame too: its lines are one device pixel wide in both.
+  test('at density 2, a buffer of 1280 by 960 that draws the Linux build\'s pictures twice the size', async () => {
     const dense = await launchSetup(setup, { density: 2 });
     try {
-      for (const c of cases.filter((c) => c.name !== 'close-wire')) {
+      for (const c of twiceCases) {
         const page = await openPage(dense, { clock: start });
         await typeKeys(page, c.keys);
         await pinClock(page, start + c.ms);
         const picture = await settledPicture(page);
         assert.deepEqual([picture.width, picture.height], [1280, 960], 'the drawing buffer');
-        await judged(picture, c.name, 'density', `web-${label}-density-2-${c.name}`);
+        await judged(picture, `${c.name}-2x`, setup.toleranceAt2x, `web-${label}-density-2-${c.name}`, c.name);
         await closeClean(page);
       }
     } finally {
@@ -304,21 +304,30 @@ function drawingTests(setup, browser) {
     }
   });
 
-  // A page zoomed, or its window moved to a denser screen: the buffer follows, and the
-  // next frame is drawn at its new size. Only Chromium's driver changes the density of
-  // a running page (DevTools' Emulation domain); headless, it reports the change to the
+  // A page zoomed, or its window moved to a denser screen; a phone turned from portrait
+  // to landscape, or a window made narrower, with the density as it was; a screen
+  // denser than the buffer's cap: the buffer follows, and the next frame is drawn at
+  // its size. Only Chromium's driver changes a running page's density and width
+  // (DevTools' Emulation domain); headless, it reports a change of density to the
   // page's resize event and media queries only with the window's width changed too.
   if (setup.chromium) {
-    test('a change of density while the page runs resizes the buffer for the next frame', async () => {
+    test('the buffer follows the canvas\'s box and the density while the page runs', async () => {
       const page = await openPage(browser, { clock: start });
       const cdp = await page.context().newCDPSession(page);
-      await cdp.send('Emulation.setDeviceMetricsOverride', { width: 790, height: 700, deviceScaleFactor: 2, mobile: false });
-      await page.waitForFunction(() => document.querySelector('canvas').width !== 640);
-      const { expected, actual } = await buffers(page);
-      assert.deepEqual(actual, [1280, 960], 'the buffer');
-      assert.deepEqual(actual, expected);
-      const next = await canvasPixels(page);
-      assert.deepEqual([next.width, next.height], [1280, 960], 'the frame after the change');
+      const changes = [
+        { width: 790, deviceScaleFactor: 2, buffer: [1280, 960] }, // denser
+        { width: 500, deviceScaleFactor: 2, buffer: [936, 702] }, // narrower, as dense
+        { width: 780, deviceScaleFactor: 5, buffer: [2560, 1920] }, // denser than the cap
+      ];
+      for (const { width, deviceScaleFactor, buffer } of changes) {
+        await cdp.send('Emulation.setDeviceMetricsOverride', { width, height: 700, deviceScaleFactor, mobile: false });
+        await page.waitForFunction((w) => document.querySelector('canvas').width === w, buffer[0]);
+        const { expected, actual } = await buffers(page);
+        assert.deepEqual(actual, buffer, `the buffer, ${width} CSS pixels wide at density ${deviceScaleFactor}`);
+        assert.deepEqual(actual, expected);
+        const next = await canvasPixels(page);
+        assert.deepEqual([next.width, next.height], buffer, 'the frame after the change');
+      }
       await cdp.send('Emulation.clearDeviceMetricsOverride');
       await closeClean(page);
     });
@@ -348,22 +357,16 @@ function drawingTests(setup, browser) {
     await closeClean(page);
   });
 
-  // Pause holds the spin's clock and the credits colour, here cycling from the start
-  // (a session carried over with the frame counter full): a frame a key draws while
+  // Pause holds the spin's clock and the credits colour: a frame a key draws while
   // paused shows the same picture however far the clock has moved on. Play goes on.
   test('pause holds what moves by itself, keys still act, and play goes on', async () => {
     const page = await openPage(browser, { clock: start });
-    await page.evaluate(() => sessionStorage.setItem('quarnelle', JSON.stringify({ ...Module.viewerState, count: 1000 })));
-    await page.reload();
-    await framesAfter(page, 0);
     await page.click('#pause');
     assert.equal(await page.locator('#pause').textContent(), 'Play');
-    const keyFrame = (key) => canvasPixels(page, () => page.keyboard.type(key));
-    // "q" changes nothing, but draws a frame (the space bar would press the button).
-    const held = await keyFrame('q');
+    const held = await keyFrame(page, 'q');
     await pinClock(page, start + 1500);
-    assert.ok((await keyFrame('q')).rgb.equals(held.rgb), 'the picture moved while paused');
-    const wider = await keyFrame('x');
+    assert.ok((await keyFrame(page, 'q')).rgb.equals(held.rgb), 'the picture moved while paused');
+    const wider = await keyFrame(page, 'x');
     assert.ok(!wider.rgb.equals(held.rgb), 'a key changed nothing while paused');
     assert.match(await stateText(page), /spacing 3.8,/);
     await page.click('#pause');
@@ -417,45 +420,65 @@ function drawingTests(setup, browser) {
   }
 
   // A GPU reset or a driver update loses the context; WEBGL_lose_context does the
-  // same on purpose. While it is lost the page draws nothing and says so; once it
-  // is restored the page draws the same scene: every key so far, the same clock.
-  test('a lost context stops the frames and says so; restored, the same scene', async () => {
-    const page = await openPage(browser, { clock: start });
-    await typeKeys(page, keysCase.keys);
-    await pinClock(page, start + keysCase.ms);
-    await settledPicture(page);
-    await page.evaluate(() => {
-      window.loseContext = Module.ctx.getExtension('WEBGL_lose_context');
-      window.loseContext.loseContext();
+  // same on purpose. While it is lost the page draws nothing and says so; once it is
+  // restored the page goes on in place, without loading again: every key so far, the
+  // same clock, and the pause as it was, however far the clock moved on meanwhile.
+  for (const paused of [false, true]) {
+    test(`a lost context stops the frames and says so; restored in place, the same scene${paused ? ', paused' : ''}`, async () => {
+      const page = await openPage(browser, { clock: start });
+      await typeKeys(page, keysCase.keys);
+      await pinClock(page, start + keysCase.ms);
+      await settledPicture(page);
+      if (paused) await page.click('#pause');
+      await page.evaluate(() => {
+        window.loadedOnce = true;
+        window.loseContext = document.querySelector('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+        window.loseContext.loseContext();
+      });
+      await page.locator('#status').waitFor({ state: 'visible' });
+      assert.match(await page.locator('#status').textContent(), /lost/);
+      await drawsNoFrames(page, 'the context was lost');
+      if (paused) await pinClock(page, start + keysCase.ms + 1000);
+      const lostAt = await framesDrawn(page);
+      await page.evaluate(() => window.loseContext.restoreContext());
+      await framesAfter(page, lostAt);
+      assert.equal(await page.evaluate(() => window.loadedOnce), true, 'the page loaded again');
+      assert.equal(await page.locator('#status').isVisible(), false);
+      assert.equal(await page.locator('#pause').textContent(), paused ? 'Play' : 'Pause');
+      const picture = paused ? await keyFrame(page, 'q') : await settledPicture(page);
+      await judged(picture, 'keys', setup.tolerance, `web-${label}-restored${paused ? '-paused' : ''}`);
+      await closeClean(page, [/^warning: .*WebGL context was lost\.$/]);
     });
-    await page.locator('#status').waitFor({ state: 'visible' });
-    assert.match(await page.locator('#status').textContent(), /lost/);
-    await drawsNoFrames(page, 'the context was lost');
-    await Promise.all([page.waitForEvent('load'), page.evaluate(() => window.loseContext.restoreContext())]);
-    await framesAfter(page, 0);
-    assert.equal(await page.locator('#status').isVisible(), false);
-    await matches(page, 'keys');
-    await closeClean(page, [/^warning: .*WebGL context was lost\.$/]);
-  });
+  }
 
-  // A driver that fails a call as the viewer starts: the page says why it cannot draw,
-  // in place of the canvas and its buttons, with one error on the console.
-  test('a WebGL call that fails as the viewer starts: the page says so', async () => {
-    const page = await openPage(browser, {
-      frames: 0,
-      prepare: (p) => p.addInitScript(() => {
-        WebGLRenderingContext.prototype.getExtension = () => {
-          throw new Error('the graphics driver failed');
-        };
-      }),
+  // A browser that cannot give the viewer what it needs as it starts: the page says
+  // why it cannot draw, in place of the canvas and its buttons, with one error on the
+  // console. A driver that fails a call; a browser with WebGL 1 alone.
+  const cannotStart = [
+    ['a WebGL call that fails as the viewer starts', () => {
+      WebGL2RenderingContext.prototype.getExtension = () => {
+        throw new Error('the graphics driver failed');
+      };
+    }, /could not start drawing with WebGL.*hardware acceleration/s,
+    /^error: Quarnelle: WebGL failed as the viewer started: .*the graphics driver failed$/],
+    ['a browser with WebGL 1 alone', () => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+      };
+    }, /needs WebGL 2.*hardware acceleration/s,
+    /^error: Quarnelle: no WebGL 2 in this browser; the page says how to turn it on\.$/],
+  ];
+  for (const [what, prepare, words, error] of cannotStart) {
+    test(`${what}: the page says so`, async () => {
+      const page = await openPage(browser, { frames: 0, prepare: (p) => p.addInitScript(prepare) });
+      await saysWhy(page, words);
+      assert.equal(page.messages.length, 1, page.messages.join('\n'));
+      assert.match(page.messages[0], error);
+      await page.close();
     });
-    await saysWhy(page, /could not start drawing with WebGL.*hardware acceleration/s);
-    assert.equal(page.messages.length, 1, page.messages.join('\n'));
-    assert.match(page.messages[0], /^error: Quarnelle: WebGL failed as the viewer started: .*the graphics driver failed$/);
-    await page.close();
-  });
+  }
 }
-
 // The page's words in place of the canvas and its buttons; and, as sixty of the
 // browser's frames go by, nothing more on the console: had the page tried to draw, it
 // would.
@@ -489,7 +512,7 @@ function withoutWebglTests(setup, browser) {
       await saysWhy(page, /needs WebGL.*hardware acceleration/s);
       // One error, the page's own; Firefox notes once that its WebGL is off.
       const errors = page.messages.filter((m) => m.startsWith('error: '));
-      assert.deepEqual(errors, ['error: Quarnelle: no WebGL in this browser; the page says how to turn it on.']);
+      assert.deepEqual(errors, ['error: Quarnelle: no WebGL 2 in this browser; the page says how to turn it on.']);
       const others = page.messages.filter((m) => !m.startsWith('error: '));
       assert.ok(others.every((m) => /Failed to create WebGL context: WebGL is currently disabled/.test(m)),
         others.join('\n'));

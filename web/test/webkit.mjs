@@ -158,14 +158,20 @@ function webkitPage(driver, handle, current) {
       script.textContent = text;
       document.head.append(script);
     }, await readFile(path, 'utf8')),
-    // The window's size for the page's viewport to be of the given size.
+    // The window's size for the page's viewport to be of the given size: the window
+    // takes a new size a moment after it is asked, so each try waits for the viewport
+    // to change before it measures again.
     setViewportSize: async ({ width, height }) => {
-      for (let tries = 0; tries < 3; tries++) {
-        const inner = await evaluate(() => [innerWidth, innerHeight]);
-        if (inner[0] === width && inner[1] === height) return;
+      const viewport = () => evaluate(() => [innerWidth, innerHeight]);
+      const sized = await until(async () => {
+        const inner = await viewport();
+        if (inner[0] === width && inner[1] === height) return true;
         const rect = await run('GET', '/window/rect');
         await run('POST', '/window/rect', { width: rect.width + width - inner[0], height: rect.height + height - inner[1] });
-      }
+        await until(async () => String(await viewport()) !== String(inner), deadline / 10);
+        return false;
+      });
+      if (!sized) throw new Error(`WebKit's viewport never became ${width} by ${height}: ${await viewport()}`);
     },
     reload: () => run('POST', '/refresh', {}),
     // The page loaded anew: a document other than the one at the call.

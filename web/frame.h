@@ -1,0 +1,6 @@
+// Frames in a page (frame.cpp).
+#pragma once
+
+// The shell hears again whether its window is seen: after the pause or the context
+// changes.
+void tellWindowStatus();
