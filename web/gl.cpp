@@ -1,22 +1,24 @@
 // The fixed-function GL the shared code calls, over WebGL 2.
 // Supplies: the matrix stacks (glMatrixMode, glLoadIdentity, glPushMatrix,
-// glPopMatrix, glMultMatrixf, glRotatef, glRotated, glTranslatef, glTranslated,
-// glFrustum, glOrtho); glEnable and glDisable, glCullFace, glFrontFace, glDepthFunc,
-// glClearColor, glClear and glViewport; light 0 and the front material (glLightfv,
-// glMaterialfv); the colour (glColor3f, glColor3ub, glColor4f), which is the material
-// while GL_COLOR_MATERIAL is on; the queries the shared code makes (glGetIntegerv,
-// glGetFloatv); and for this folder (gl.h) geometry drawn by instancing and the
-// credits line's squares.
+// glPopMatrix, glRotatef, glRotated, glTranslatef, glTranslated, glFrustum, glOrtho);
+// glEnable and glDisable, glCullFace, glFrontFace, glDepthFunc, glClearColor, glClear
+// and glViewport; light 0 and the front material (glLightfv, glMaterialfv); the colour
+// (glColor3f, glColor3ub, glColor4f), which is the material's ambient and diffuse, as
+// colour tracking makes it; the queries the shared code makes (glGetIntegerv,
+// glGetFloatv); and for this folder (gl.h) geometry drawn by instancing and the credits
+// line's squares.
 // Every piece of state lives here, in memory: WebGL hears a change as it is made, and
 // the whole of it again, with the programs and buffers made anew, once a lost context
 // is restored. The matrices are computed in double precision and kept in single, and
 // lit vertex by vertex with GL 1.1's formula: of the ways tried, the nearest the
-// desktop's pictures on Mesa (a dozen pixels, each a level of shading off).
-// Two programs: one lit (or not, as GL_LIGHTING says), drawing every placement of the
-// kept geometry by instancing; and one unlit, for the credits line's squares.
-// Limits: one light, the front face's material, GL_COLOR_MATERIAL's default mode;
-// no texture, no fog, no display lists; stacks of any depth; only the queries listed.
-// Depends on: WebGL 2 through emscripten's webgl headers; density.cpp's scale.
+// desktop's pictures on Mesa (a dozen pixels, each a level of shading off). Two
+// programs: one lit (or not, as GL_LIGHTING says), drawing every placement of the kept
+// geometry by instancing; and one unlit, for the credits line's squares.
+// Limits: light 0 alone, directional, and GL's default scene ambient; colour tracking
+// always on (GL_COLOR_MATERIAL's default mode, which the scene turns on), so the
+// material's ambient and diffuse are the colour's; normals always normalised; no
+// texture, no blending, no display lists; only the queries listed.
+// Depends on: WebGL 2 through emscripten's webgl headers and html5 API; density.cpp.
 #include "gl.h"
 
 #include "density.h"
@@ -31,7 +33,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 struct Matrix {
     GLfloat m[16];
@@ -42,88 +43,79 @@ static const Matrix identity = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}
 static struct {
     std::vector<Matrix> modelview{identity}, projection{identity};
     GLenum matrixMode = GL_MODELVIEW;
-    bool lighting = false, light0 = false, colourMaterial = false, cullFace = false,
-         depthTest = false;
+    bool lighting = false, light0 = false, cullFace = false, depthTest = false;
     GLenum cullFaceMode = GL_BACK, frontFace = GL_CCW, depthFunc = GL_LESS;
     GLfloat clearColour[4] = {0, 0, 0, 0};
     GLint viewport[4] = {0, 0, 0, 0};
     GLfloat colour[4] = {1, 1, 1, 1};
-    GLfloat lightModelAmbient[4] = {0.2f, 0.2f, 0.2f, 1};
     GLfloat lightAmbient[4] = {0, 0, 0, 1}, lightDiffuse[4] = {1, 1, 1, 1},
             lightSpecular[4] = {1, 1, 1, 1}, lightPosition[4] = {0, 0, 1, 0};
-    GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1}, diffuse[4] = {0.8f, 0.8f, 0.8f, 1},
-            specular[4] = {0, 0, 0, 1}, emission[4] = {0, 0, 0, 1}, shininess = 0;
+    GLfloat specular[4] = {0, 0, 0, 1}, emission[4] = {0, 0, 0, 1}, shininess = 0;
+    GLfloat sceneAmbient[4] = {0.2f, 0.2f, 0.2f, 1};
     GLint largestViewport[2] = {0, 0};
 } gl;
 
 // What WebGL holds: the programs, their uniforms and the values last sent, the
 // buffers and vertex arrays.
 struct Program {
-    GLuint id = 0;
+    GLuint id;
     std::vector<const char*> uniforms;
     std::vector<GLint> at;
     std::vector<std::vector<GLfloat>> sent;
 };
-static Program lit, unlit;
-enum LitUniform {
-    Projection,
-    Lit,
-    Colour,
-    TracksColour,
-    Ambient,
-    Diffuse,
-    Specular,
-    Emission,
-    Shininess,
-    LightModelAmbient,
-    LightAmbient,
-    LightDiffuse,
-    LightSpecular,
-    LightPosition
-};
-enum UnlitUniform { Viewport, SquareColour };
-static bool linked = false;
-static bool linkedInBackground = false; // KHR_parallel_shader_compile
+// The lit program's uniforms, in the order of their names.
+// clang-format off
+enum { Projection, Lit, Colour, Specular, Shininess, Emission, SceneAmbient, LightAmbient,
+       LightDiffuse, LightSpecular, LightPosition };
+static Program lit = {0, {"u_projection", "u_lit", "u_colour", "u_specular", "u_shininess",
+                          "u_emission", "u_sceneAmbient", "u_lightAmbient", "u_lightDiffuse",
+                          "u_lightSpecular", "u_lightPosition"}, {}, {}};
+// clang-format on
+static Program unlit = {0, {"u_viewport", "u_colour"}, {}, {}};
+enum { Viewport, SquareColour };
+static bool linked = false, linkedInBackground = false;
 
 // The geometry kept, as given and as uploaded: a vertex array a batch.
 static std::vector<ShapeBatch> kept;
 static unsigned keptVersion = 0;
-static GLuint geometryVertices = 0, geometryIndices = 0, placementBuffer = 0, squareBuffer = 0,
-              squareArray = 0;
+static GLuint geometryVertices, geometryIndices, placementBuffer, squareBuffer, squareArray;
 static std::vector<GLuint> batchArrays;
 
 // Placements not yet drawn: 16 floats of modelview and 9 of normal matrix each.
 static const int perPlacement = 25;
 static std::vector<GLfloat> placements;
 
+// GL 1.1's light with colour tracking: the colour is the ambient and diffuse
+// reflectance.
 static const char* const litVertexShader = R"(#version 300 es
 layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in mat4 a_modelView;
 layout(location = 6) in mat3 a_normalMatrix;
 uniform mat4 u_projection;
-uniform float u_lit, u_tracksColour; // 1 or 0
-uniform vec4 u_colour, u_ambient, u_diffuse, u_specular, u_emission;
+uniform float u_lit; // 1 or 0
+uniform vec4 u_colour, u_specular, u_emission, u_sceneAmbient;
+uniform vec4 u_lightAmbient, u_lightDiffuse, u_lightSpecular, u_lightPosition;
 uniform float u_shininess;
-uniform vec4 u_lightModelAmbient, u_lightAmbient, u_lightDiffuse, u_lightSpecular, u_lightPosition;
 out vec4 v_colour;
 void main()
 {
   gl_Position = u_projection * (a_modelView * a_position);
   v_colour = u_colour;
   if (u_lit > 0.5) {
-    vec4 ambient = u_tracksColour > 0.5 ? u_colour : u_ambient;
-    vec4 diffuse = u_tracksColour > 0.5 ? u_colour : u_diffuse;
     vec3 normal = normalize(a_normalMatrix * a_normal);
     vec3 light = normalize(u_lightPosition).xyz;
     vec3 halfway = normalize(light + vec3(0, 0, 1));
     float diffuseI = max(dot(normal, light), 0.0);
     float specularI = max(dot(normal, halfway), 0.0);
-    specularI = (diffuseI > 0.0 && specularI > 0.0) ? exp(u_shininess * log(specularI)) : 0.0;
-    v_colour.xyz = u_emission.xyz + u_lightModelAmbient.xyz * ambient.xyz +
-                   u_lightAmbient.xyz * ambient.xyz + diffuseI * u_lightDiffuse.xyz * diffuse.xyz +
-                   specularI * u_lightSpecular.xyz * u_specular.xyz;
-    v_colour.w = diffuse.w;
+    specularI = (diffuseI > 0.0 && specularI > 0.0) ? exp2(u_shininess * log2(specularI)) : 0.0;
+    // In the order Mesa's fixed-function vertex program sums it.
+    vec3 sceneColour = u_emission.xyz + u_sceneAmbient.xyz * u_colour.xyz;
+    vec3 diffuseProduct = u_lightDiffuse.xyz * u_colour.xyz;
+    vec3 specularProduct = u_lightSpecular.xyz * u_specular.xyz;
+    v_colour.xyz = sceneColour + u_lightAmbient.xyz * u_colour.xyz;
+    v_colour.xyz = diffuseI * diffuseProduct + v_colour.xyz;
+    v_colour.xyz = specularI * specularProduct + v_colour.xyz;
     v_colour = clamp(v_colour, 0.0, 1.0);
   }
 }
@@ -158,29 +150,58 @@ void main()
 
 // ---- Matrices.
 
-static Matrix& top()
+static std::vector<Matrix>& stack()
 {
-    return gl.matrixMode == GL_PROJECTION ? gl.projection.back() : gl.modelview.back();
+    return gl.matrixMode == GL_PROJECTION ? gl.projection : gl.modelview;
+}
+
+// The projection changes what placements are drawn with.
+static GLfloat* changingTop()
+{
+    if (gl.matrixMode == GL_PROJECTION)
+        drawPlacements();
+    return stack().back().m;
 }
 
 // top = top * b.
 static void multiply(const GLfloat* b)
 {
-    GLfloat* a = top().m;
+    GLfloat* a = changingTop();
     GLfloat p[16];
     for (int i = 0; i < 4; i++)
         for (int j = 0; j < 4; j++)
             p[j * 4 + i] = static_cast<GLfloat>(
                 double(a[i]) * b[j * 4] + double(a[4 + i]) * b[j * 4 + 1] +
                 double(a[8 + i]) * b[j * 4 + 2] + double(a[12 + i]) * b[j * 4 + 3]);
-    std::memcpy(a, p, sizeof p);
+    std::copy(p, p + 16, a);
 }
 
-// The projection changes what placements are drawn with.
-static void matrixChanging()
+static void rotate(double angle, double x, double y, double z)
 {
-    if (gl.matrixMode == GL_PROJECTION)
-        drawPlacements();
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (length == 0)
+        return;
+    x /= length;
+    y /= length;
+    z /= length;
+    const double s = std::sin(angle * M_PI / 180.0), c = std::cos(angle * M_PI / 180.0), t = 1 - c;
+    const double r[9] = {x * x * t + c,     y * x * t + z * s, z * x * t - y * s,
+                         x * y * t - z * s, y * y * t + c,     z * y * t + x * s,
+                         x * z * t + y * s, y * z * t - x * s, z * z * t + c};
+    GLfloat* m = changingTop();
+    const double a[12] = {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]};
+    for (int col = 0; col < 3; col++)
+        for (int row = 0; row < 4; row++)
+            m[col * 4 + row] = static_cast<GLfloat>(
+                a[row] * r[col * 3] + a[4 + row] * r[col * 3 + 1] + a[8 + row] * r[col * 3 + 2]);
+}
+
+static void translate(double x, double y, double z)
+{
+    GLfloat* m = changingTop();
+    for (int row = 0; row < 4; row++)
+        m[12 + row] =
+            static_cast<GLfloat>(m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row]);
 }
 
 extern "C" {
@@ -192,52 +213,20 @@ void glMatrixMode(GLenum mode)
 
 void glLoadIdentity()
 {
-    matrixChanging();
-    top() = identity;
+    std::copy(identity.m, identity.m + 16, changingTop());
 }
 
 void glPushMatrix()
 {
-    auto& stack = gl.matrixMode == GL_PROJECTION ? gl.projection : gl.modelview;
-    stack.push_back(stack.back());
+    stack().push_back(stack().back());
 }
 
 void glPopMatrix()
 {
-    auto& stack = gl.matrixMode == GL_PROJECTION ? gl.projection : gl.modelview;
-    if (stack.size() > 1) { // GL: a stack underflow, and nothing changes
-        matrixChanging();
-        stack.pop_back();
+    if (stack().size() > 1) { // GL: a stack underflow, and nothing changes
+        changingTop();
+        stack().pop_back();
     }
-}
-
-void glMultMatrixf(const GLfloat* m)
-{
-    matrixChanging();
-    multiply(m);
-}
-
-static void rotate(double angle, double ax, double ay, double az)
-{
-    double x = ax, y = ay, z = az;
-    const double length = std::sqrt(x * x + y * y + z * z);
-    if (length == 0)
-        return;
-    x /= length;
-    y /= length;
-    z /= length;
-    const double s = std::sin(angle * M_PI / 180.0), c = std::cos(angle * M_PI / 180.0), t = 1 - c;
-    const double r[9] = {x * x * t + c,     y * x * t + z * s, z * x * t - y * s,
-                         x * y * t - z * s, y * y * t + c,     z * y * t + x * s,
-                         x * z * t + y * s, y * z * t - x * s, z * z * t + c};
-    matrixChanging();
-    GLfloat* m = top().m;
-    double a[12];
-    std::copy(m, m + 12, a);
-    for (int col = 0; col < 3; col++)
-        for (int row = 0; row < 4; row++)
-            m[col * 4 + row] = static_cast<GLfloat>(
-                a[row] * r[col * 3] + a[4 + row] * r[col * 3 + 1] + a[8 + row] * r[col * 3 + 2]);
 }
 
 void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
@@ -248,15 +237,6 @@ void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
 void glRotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z)
 {
     rotate(angle, x, y, z);
-}
-
-static void translate(double x, double y, double z)
-{
-    matrixChanging();
-    GLfloat* m = top().m;
-    for (int row = 0; row < 4; row++)
-        m[12 + row] =
-            static_cast<GLfloat>(m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row]);
 }
 
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z)
@@ -271,76 +251,97 @@ void glTranslated(GLdouble x, GLdouble y, GLdouble z)
 
 void glFrustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f)
 {
-    Matrix m = {};
-    m.m[0] = static_cast<GLfloat>((2.0 * n) / (r - l));
-    m.m[5] = static_cast<GLfloat>((2.0 * n) / (t - b));
-    m.m[8] = static_cast<GLfloat>((r + l) / (r - l));
-    m.m[9] = static_cast<GLfloat>((t + b) / (t - b));
-    m.m[10] = static_cast<GLfloat>(-(f + n) / (f - n));
-    m.m[11] = -1.0f;
-    m.m[14] = static_cast<GLfloat>(-(2.0 * f * n) / (f - n));
-    matrixChanging();
-    multiply(m.m);
+    const double m[16] = {2 * n / (r - l),
+                          0,
+                          0,
+                          0,
+                          0,
+                          2 * n / (t - b),
+                          0,
+                          0,
+                          (r + l) / (r - l),
+                          (t + b) / (t - b),
+                          -(f + n) / (f - n),
+                          -1,
+                          0,
+                          0,
+                          -(2 * f * n) / (f - n),
+                          0};
+    GLfloat single[16];
+    std::copy(m, m + 16, single);
+    multiply(single);
 }
 
 void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f)
 {
-    Matrix m = identity;
-    m.m[0] = static_cast<GLfloat>(2.0 / (r - l));
-    m.m[5] = static_cast<GLfloat>(2.0 / (t - b));
-    m.m[10] = static_cast<GLfloat>(-2.0 / (f - n));
-    m.m[12] = static_cast<GLfloat>(-(r + l) / (r - l));
-    m.m[13] = static_cast<GLfloat>(-(t + b) / (t - b));
-    m.m[14] = static_cast<GLfloat>(-(f + n) / (f - n));
-    matrixChanging();
-    multiply(m.m);
+    const double m[16] = {2 / (r - l),
+                          0,
+                          0,
+                          0,
+                          0,
+                          2 / (t - b),
+                          0,
+                          0,
+                          0,
+                          0,
+                          -2 / (f - n),
+                          0,
+                          -(r + l) / (r - l),
+                          -(t + b) / (t - b),
+                          -(f + n) / (f - n),
+                          1};
+    GLfloat single[16];
+    std::copy(m, m + 16, single);
+    multiply(single);
 }
 
 } // extern "C"
 
-// ---- Switches and the state WebGL holds itself.
-
-// The switch a capability names here, if any.
-static bool* capability(GLenum cap)
-{
-    switch (cap) {
-    case GL_LIGHTING:
-        return &gl.lighting;
-    case GL_LIGHT0:
-        return &gl.light0;
-    case GL_COLOR_MATERIAL:
-        return &gl.colourMaterial;
-    case GL_CULL_FACE:
-        return &gl.cullFace;
-    case GL_DEPTH_TEST:
-        return &gl.depthTest;
-    default:
-        return nullptr; // GL_NORMALIZE: normals are always normalised
-    }
-}
-
-static void sendSwitch(GLenum cap, bool on)
-{
-    if (cap == GL_CULL_FACE || cap == GL_DEPTH_TEST)
-        (on ? emscripten_glEnable : emscripten_glDisable)(cap);
-}
+// ---- Switches, and the state WebGL holds.
 
 static void sendViewport()
 {
     const double scale = deviceScale();
-    const auto device = [scale](GLint v) { return static_cast<GLint>(std::lround(v * scale)); };
-    emscripten_glViewport(device(gl.viewport[0]), device(gl.viewport[1]), device(gl.viewport[2]),
-                          device(gl.viewport[3]));
+    GLint v[4];
+    for (int i = 0; i < 4; i++)
+        v[i] = static_cast<GLint>(std::lround(gl.viewport[i] * scale));
+    emscripten_glViewport(v[0], v[1], v[2], v[3]);
+}
+
+// All that WebGL holds of GL's state, as the program set it.
+static void sendState()
+{
+    (gl.cullFace ? emscripten_glEnable : emscripten_glDisable)(GL_CULL_FACE);
+    (gl.depthTest ? emscripten_glEnable : emscripten_glDisable)(GL_DEPTH_TEST);
+    emscripten_glCullFace(gl.cullFaceMode);
+    emscripten_glFrontFace(gl.frontFace);
+    emscripten_glDepthFunc(gl.depthFunc);
+    emscripten_glClearColor(gl.clearColour[0], gl.clearColour[1], gl.clearColour[2],
+                            gl.clearColour[3]);
+    sendViewport();
+}
+
+// A change to the state placements are drawn in: they are drawn first. Says whether
+// it changed.
+template <typename T> static bool changes(T& value, T to)
+{
+    if (value == to)
+        return false;
+    drawPlacements();
+    value = to;
+    return true;
 }
 
 static void setSwitch(GLenum cap, bool on)
 {
-    bool* flag = capability(cap);
-    if (!flag || *flag == on)
-        return;
-    drawPlacements();
-    *flag = on;
-    sendSwitch(cap, on);
+    if (cap == GL_LIGHTING)
+        changes(gl.lighting, on);
+    else if (cap == GL_LIGHT0)
+        changes(gl.light0, on);
+    else if ((cap == GL_CULL_FACE && changes(gl.cullFace, on)) ||
+             (cap == GL_DEPTH_TEST && changes(gl.depthTest, on)))
+        (on ? emscripten_glEnable : emscripten_glDisable)(cap);
+    // GL_NORMALIZE and GL_COLOR_MATERIAL are always on.
 }
 
 extern "C" {
@@ -357,25 +358,20 @@ void glDisable(GLenum cap)
 
 void glCullFace(GLenum mode)
 {
-    drawPlacements();
-    gl.cullFaceMode = mode;
-    emscripten_glCullFace(mode);
+    if (changes(gl.cullFaceMode, mode))
+        emscripten_glCullFace(mode);
 }
 
 void glFrontFace(GLenum mode)
 {
-    if (mode == gl.frontFace)
-        return;
-    drawPlacements();
-    gl.frontFace = mode;
-    emscripten_glFrontFace(mode);
+    if (changes(gl.frontFace, mode))
+        emscripten_glFrontFace(mode);
 }
 
 void glDepthFunc(GLenum func)
 {
-    drawPlacements();
-    gl.depthFunc = func;
-    emscripten_glDepthFunc(func);
+    if (changes(gl.depthFunc, func))
+        emscripten_glDepthFunc(func);
 }
 
 void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
@@ -400,63 +396,38 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
     sendViewport();
 }
 
-// ---- Light and material.
+// ---- Light, material and colour.
 
 void glLightfv(GLenum light, GLenum pname, const GLfloat* params)
 {
+    drawPlacements();
+    const GLfloat* m = gl.modelview.back().m;
     if (light != GL_LIGHT0)
         return;
-    drawPlacements();
-    switch (pname) {
-    case GL_AMBIENT:
+    if (pname == GL_AMBIENT)
         std::copy(params, params + 4, gl.lightAmbient);
-        break;
-    case GL_DIFFUSE:
+    else if (pname == GL_DIFFUSE)
         std::copy(params, params + 4, gl.lightDiffuse);
-        break;
-    case GL_SPECULAR:
+    else if (pname == GL_SPECULAR)
         std::copy(params, params + 4, gl.lightSpecular);
-        break;
-    case GL_POSITION: { // in the eye's frame, as the modelview puts it now
-        const GLfloat* m = gl.modelview.back().m;
+    else if (pname == GL_POSITION) // in the eye's frame, as the modelview puts it now
         for (int row = 0; row < 4; row++)
             gl.lightPosition[row] = m[row] * params[0] + m[4 + row] * params[1] +
                                     m[8 + row] * params[2] + m[12 + row] * params[3];
-        break;
-    }
-    default:
-        break;
-    }
 }
 
+// The ambient and diffuse reflectance are the colour's (colour tracking).
 void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params)
 {
-    if (face != GL_FRONT && face != GL_FRONT_AND_BACK)
-        return;
     drawPlacements();
-    switch (pname) {
-    case GL_AMBIENT:
-        std::copy(params, params + 4, gl.ambient);
-        break;
-    case GL_DIFFUSE:
-        std::copy(params, params + 4, gl.diffuse);
-        break;
-    case GL_AMBIENT_AND_DIFFUSE:
-        std::copy(params, params + 4, gl.ambient);
-        std::copy(params, params + 4, gl.diffuse);
-        break;
-    case GL_SPECULAR:
+    if (face == GL_BACK)
+        return;
+    if (pname == GL_SPECULAR)
         std::copy(params, params + 4, gl.specular);
-        break;
-    case GL_EMISSION:
+    else if (pname == GL_EMISSION)
         std::copy(params, params + 4, gl.emission);
-        break;
-    case GL_SHININESS:
+    else if (pname == GL_SHININESS)
         gl.shininess = params[0];
-        break;
-    default:
-        break;
-    }
 }
 
 // The colour goes with each shape recorded; a placement's batches keep their own.
@@ -480,33 +451,23 @@ void glColor3ub(GLubyte r, GLubyte g, GLubyte b)
 
 void glGetIntegerv(GLenum pname, GLint* params)
 {
-    switch (pname) {
-    case GL_VIEWPORT:
+    if (pname == GL_VIEWPORT)
         std::copy(gl.viewport, gl.viewport + 4, params);
-        break;
-    case GL_MAX_VIEWPORT_DIMS:
+    else if (pname == GL_MAX_VIEWPORT_DIMS)
         std::copy(gl.largestViewport, gl.largestViewport + 2, params);
-        break;
-    case GL_MATRIX_MODE:
-        params[0] = static_cast<GLint>(gl.matrixMode);
-        break;
-    default:
+    else
         std::fprintf(stderr, "quarnelle: glGetIntegerv(0x%x) is not supplied\n", pname);
-    }
 }
 
 void glGetFloatv(GLenum pname, GLfloat* params)
 {
-    switch (pname) {
-    case GL_MODELVIEW_MATRIX:
-        std::copy(gl.modelview.back().m, gl.modelview.back().m + 16, params);
-        break;
-    case GL_PROJECTION_MATRIX:
-        std::copy(gl.projection.back().m, gl.projection.back().m + 16, params);
-        break;
-    default:
+    const std::vector<Matrix>* stack = pname == GL_MODELVIEW_MATRIX    ? &gl.modelview
+                                       : pname == GL_PROJECTION_MATRIX ? &gl.projection
+                                                                       : nullptr;
+    if (stack)
+        std::copy(stack->back().m, stack->back().m + 16, params);
+    else
         std::fprintf(stderr, "quarnelle: glGetFloatv(0x%x) is not supplied\n", pname);
-    }
 }
 
 } // extern "C"
@@ -537,8 +498,8 @@ bool programsLinked()
 {
     if (linked)
         return true;
-    // Linked in the background where the browser can: asked only until it is, and
-    // the uniforms looked up after, since asking earlier would wait for the link.
+    // Linked in the background where the browser can: asked only until it is, and the
+    // uniforms looked up after, since asking earlier would wait for the link.
     for (Program* p : {&lit, &unlit}) {
         GLint done = GL_TRUE;
         if (linkedInBackground)
@@ -552,12 +513,11 @@ bool programsLinked()
             p->at.push_back(emscripten_glGetUniformLocation(p->id, name));
         p->sent.assign(p->uniforms.size(), {});
     }
-    linked = true;
-    return true;
+    return linked = true;
 }
 
 // A uniform, sent only when its value differs from the one last sent.
-static void send(Program& p, int uniform, const GLfloat* value, std::size_t count)
+static void send(Program& p, int uniform, const GLfloat* value, std::size_t count = 4)
 {
     std::vector<GLfloat>& last = p.sent[static_cast<std::size_t>(uniform)];
     if (last.size() == count && std::equal(value, value + count, last.begin()))
@@ -572,52 +532,43 @@ static void send(Program& p, int uniform, const GLfloat* value, std::size_t coun
         emscripten_glUniform1f(at, value[0]);
 }
 
-static void send(Program& p, int uniform, GLfloat value)
-{
-    send(p, uniform, &value, 1);
-}
-
 // ---- Geometry and its placements.
 
 // A vertex array a batch: its vertices from where the batch starts, and the
-// placements, one an instance.
+// placements, one an instance; then the geometry uploaded.
 static void makeBatchArrays()
 {
-    for (GLuint array : batchArrays)
-        emscripten_glDeleteVertexArrays(1, &array);
-    batchArrays.clear();
+    emscripten_glDeleteVertexArrays(static_cast<GLsizei>(batchArrays.size()), batchArrays.data());
+    batchArrays.assign(kept.size(), 0);
+    emscripten_glGenVertexArrays(static_cast<GLsizei>(kept.size()), batchArrays.data());
     std::vector<ShapeVertex> vertices;
     std::vector<GLushort> indices;
-    for (const ShapeBatch& b : kept) {
-        GLuint array;
-        emscripten_glGenVertexArrays(1, &array);
-        emscripten_glBindVertexArray(array);
+    for (std::size_t i = 0; i < kept.size(); i++) {
+        emscripten_glBindVertexArray(batchArrays[i]);
         emscripten_glBindBuffer(GL_ARRAY_BUFFER, geometryVertices);
         const std::size_t base = vertices.size() * sizeof(ShapeVertex);
-        emscripten_glVertexAttribPointer(
-            0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
-            reinterpret_cast<void*>(base + offsetof(ShapeVertex, position)));
-        emscripten_glVertexAttribPointer(
-            1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
-            reinterpret_cast<void*>(base + offsetof(ShapeVertex, normal)));
-        emscripten_glEnableVertexAttribArray(0);
-        emscripten_glEnableVertexAttribArray(1);
+        for (GLuint at : {0u, 1u}) {
+            const std::size_t offset =
+                base + (at ? offsetof(ShapeVertex, normal) : offsetof(ShapeVertex, position));
+            emscripten_glVertexAttribPointer(at, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                                             reinterpret_cast<void*>(offset));
+            emscripten_glEnableVertexAttribArray(at);
+        }
         emscripten_glBindBuffer(GL_ARRAY_BUFFER, placementBuffer);
-        for (GLuint column = 0; column < 7; column++) {
-            const GLuint at = 2 + column;
+        for (GLuint column = 0; column < 7;
+             column++) { // the modelview's four, the normal matrix's three
             const bool modelview = column < 4;
             const std::size_t offset =
                 (modelview ? column * 4 : 16 + (column - 4) * 3) * sizeof(GLfloat);
-            emscripten_glVertexAttribPointer(at, modelview ? 4 : 3, GL_FLOAT, GL_FALSE,
+            emscripten_glVertexAttribPointer(2 + column, modelview ? 4 : 3, GL_FLOAT, GL_FALSE,
                                              perPlacement * sizeof(GLfloat),
                                              reinterpret_cast<void*>(offset));
-            emscripten_glEnableVertexAttribArray(at);
-            emscripten_glVertexAttribDivisor(at, 1);
+            emscripten_glEnableVertexAttribArray(2 + column);
+            emscripten_glVertexAttribDivisor(2 + column, 1);
         }
         emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometryIndices);
-        batchArrays.push_back(array);
-        vertices.insert(vertices.end(), b.vertices.begin(), b.vertices.end());
-        indices.insert(indices.end(), b.indices.begin(), b.indices.end());
+        vertices.insert(vertices.end(), kept[i].vertices.begin(), kept[i].vertices.end());
+        indices.insert(indices.end(), kept[i].indices.begin(), kept[i].indices.end());
     }
     emscripten_glBindVertexArray(0);
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, geometryVertices);
@@ -648,8 +599,8 @@ void placeGeometry()
 {
     const GLfloat* m = gl.modelview.back().m;
     placements.insert(placements.end(), m, m + 16);
-    // The normal matrix: the inverse transpose of the modelview, by its 2-by-2 minors
-    // in double precision, its upper 3 by 3 (of the ways tried, the nearest Mesa's).
+    // The normal matrix: the inverse transpose of the modelview, its upper 3 by 3, by
+    // the 2-by-2 minors in double precision (of the ways tried, the nearest Mesa's).
     double a[16];
     std::copy(m, m + 16, a);
     const double b00 = a[0] * a[5] - a[1] * a[4], b01 = a[0] * a[6] - a[2] * a[4],
@@ -659,22 +610,19 @@ void placeGeometry()
                  b08 = a[8] * a[15] - a[11] * a[12], b09 = a[9] * a[14] - a[10] * a[13],
                  b10 = a[9] * a[15] - a[11] * a[13], b11 = a[10] * a[15] - a[11] * a[14];
     const double det = b00 * b11 - b01 * b10 + b02 * b09 + b03 * b08 - b04 * b07 + b05 * b06;
-    const double d = det != 0 ? 1 / det : 0;
-    const double inverse[9] = {(a[5] * b11 - a[6] * b10 + a[7] * b09) * d,
-                               (-a[1] * b11 + a[2] * b10 - a[3] * b09) * d,
-                               (a[13] * b05 - a[14] * b04 + a[15] * b03) * d,
-                               (-a[4] * b11 + a[6] * b08 - a[7] * b07) * d,
-                               (a[0] * b11 - a[2] * b08 + a[3] * b07) * d,
-                               (-a[12] * b05 + a[14] * b02 - a[15] * b01) * d,
-                               (a[4] * b10 - a[5] * b08 + a[7] * b06) * d,
-                               (-a[0] * b10 + a[1] * b08 - a[3] * b06) * d,
-                               (a[12] * b04 - a[13] * b02 + a[15] * b00) * d};
-    // inverse holds rows 0 to 2 of the inverse's columns 0 to 2, column by column; the
-    // transpose's columns are its rows.
-    for (int col = 0; col < 3; col++)
-        for (int row = 0; row < 3; row++)
-            placements.push_back(
-                static_cast<GLfloat>(static_cast<GLfloat>(inverse[row * 3 + col])));
+    const double k = det != 0 ? 1 / det : 0;
+    // The inverse's rows 0 to 2 of its columns 0 to 2, column by column, are the
+    // transpose's columns.
+    const double normal[9] = {(a[5] * b11 - a[6] * b10 + a[7] * b09) * k,
+                              (-a[4] * b11 + a[6] * b08 - a[7] * b07) * k,
+                              (a[4] * b10 - a[5] * b08 + a[7] * b06) * k,
+                              (-a[1] * b11 + a[2] * b10 - a[3] * b09) * k,
+                              (a[0] * b11 - a[2] * b08 + a[3] * b07) * k,
+                              (-a[0] * b10 + a[1] * b08 - a[3] * b06) * k,
+                              (a[13] * b05 - a[14] * b04 + a[15] * b03) * k,
+                              (-a[12] * b05 + a[14] * b02 - a[15] * b01) * k,
+                              (a[12] * b04 - a[13] * b02 + a[15] * b00) * k};
+    placements.insert(placements.end(), normal, normal + 9);
 }
 
 void drawPlacements()
@@ -689,30 +637,26 @@ void drawPlacements()
     placements.clear();
     emscripten_glUseProgram(lit.id);
     send(lit, Projection, gl.projection.back().m, 16);
-    const bool lightOn = gl.lighting && gl.light0;
-    send(lit, Lit, lightOn ? 1.0f : 0.0f);
+    const GLfloat lightOn = gl.lighting && gl.light0;
+    send(lit, Lit, &lightOn, 1);
     if (lightOn) {
-        send(lit, TracksColour, gl.colourMaterial ? 1.0f : 0.0f);
-        send(lit, Ambient, gl.ambient, 4);
-        send(lit, Diffuse, gl.diffuse, 4);
-        send(lit, Specular, gl.specular, 4);
-        send(lit, Emission, gl.emission, 4);
-        send(lit, Shininess, gl.shininess);
-        send(lit, LightModelAmbient, gl.lightModelAmbient, 4);
-        send(lit, LightAmbient, gl.lightAmbient, 4);
-        send(lit, LightDiffuse, gl.lightDiffuse, 4);
-        send(lit, LightSpecular, gl.lightSpecular, 4);
-        send(lit, LightPosition, gl.lightPosition, 4);
+        send(lit, Specular, gl.specular);
+        send(lit, Shininess, &gl.shininess, 1);
+        send(lit, Emission, gl.emission);
+        send(lit, SceneAmbient, gl.sceneAmbient);
+        send(lit, LightAmbient, gl.lightAmbient);
+        send(lit, LightDiffuse, gl.lightDiffuse);
+        send(lit, LightSpecular, gl.lightSpecular);
+        send(lit, LightPosition, gl.lightPosition);
     }
     std::uintptr_t indexOffset = 0;
     for (std::size_t i = 0; i < kept.size(); i++) {
-        const ShapeBatch& b = kept[i];
         emscripten_glBindVertexArray(batchArrays[i]);
-        send(lit, Colour, b.colour, 4);
-        emscripten_glDrawElementsInstanced(b.mode, static_cast<GLsizei>(b.indices.size()),
-                                           GL_UNSIGNED_SHORT, reinterpret_cast<void*>(indexOffset),
-                                           count);
-        indexOffset += b.indices.size() * sizeof(GLushort);
+        send(lit, Colour, kept[i].colour);
+        const GLsizei indices = static_cast<GLsizei>(kept[i].indices.size());
+        emscripten_glDrawElementsInstanced(kept[i].mode, indices, GL_UNSIGNED_SHORT,
+                                           reinterpret_cast<void*>(indexOffset), count);
+        indexOffset += kept[i].indices.size() * sizeof(GLushort);
     }
 }
 
@@ -726,8 +670,8 @@ void drawSquares(const std::vector<GLfloat>& corners, const GLfloat colour[4])
     for (int i = 0; i < 4; i++)
         viewport[i] = static_cast<GLfloat>(std::lround(gl.viewport[i] * scale));
     emscripten_glUseProgram(unlit.id);
-    send(unlit, Viewport, viewport, 4);
-    send(unlit, SquareColour, colour, 4);
+    send(unlit, Viewport, viewport);
+    send(unlit, SquareColour, colour);
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, squareBuffer);
     emscripten_glBufferData(GL_ARRAY_BUFFER,
                             static_cast<GLsizeiptr>(corners.size() * sizeof(GLfloat)),
@@ -743,17 +687,10 @@ void makeGLObjects()
         emscripten_glGetIntegerv(GL_MAX_VIEWPORT_DIMS, gl.largestViewport);
     linkedInBackground = emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(),
                                                            "KHR_parallel_shader_compile");
-    lit.uniforms = {"u_projection",        "u_lit",          "u_colour",
-                    "u_tracksColour",      "u_ambient",      "u_diffuse",
-                    "u_specular",          "u_emission",     "u_shininess",
-                    "u_lightModelAmbient", "u_lightAmbient", "u_lightDiffuse",
-                    "u_lightSpecular",     "u_lightPosition"};
-    unlit.uniforms = {"u_viewport", "u_colour"};
     lit.id = makeProgram(litVertexShader, litFragmentShader);
     unlit.id = makeProgram(unlitVertexShader, unlitFragmentShader);
     linked = false;
     placements.clear();
-
     for (GLuint* buffer : {&geometryVertices, &geometryIndices, &placementBuffer, &squareBuffer})
         emscripten_glGenBuffers(1, buffer);
     emscripten_glGenVertexArrays(1, &squareArray);
@@ -761,16 +698,7 @@ void makeGLObjects()
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, squareBuffer);
     emscripten_glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     emscripten_glEnableVertexAttribArray(0);
-    emscripten_glBindVertexArray(0);
-    batchArrays.clear(); // those of a lost context are gone with it
+    batchArrays.clear(); // those of a lost context went with it
     makeBatchArrays();
-
-    for (GLenum cap : {GL_CULL_FACE, GL_DEPTH_TEST})
-        sendSwitch(cap, *capability(cap));
-    emscripten_glCullFace(gl.cullFaceMode);
-    emscripten_glFrontFace(gl.frontFace);
-    emscripten_glDepthFunc(gl.depthFunc);
-    emscripten_glClearColor(gl.clearColour[0], gl.clearColour[1], gl.clearColour[2],
-                            gl.clearColour[3]);
-    sendViewport();
+    sendState();
 }
