@@ -16,7 +16,7 @@ import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { setups, launchSetup, openPage, callsPerFrame, framesDrawn } from '../web/test/browser.mjs';
+import { setups, launchSetup, openPage, callsPerFrame, framesDrawn, until } from '../web/test/browser.mjs';
 
 const [webDir, build, xkeys, seconds = '10'] = process.argv.slice(2);
 const lattices = [{ edge: 5, keys: '' }, { edge: 11, keys: '222' }];
@@ -104,11 +104,12 @@ function recordBatches() {
 // lattice, each once a marker.
 async function markerBatches(browser) {
   const page = await openPage(browser, { dir: webDir, prepare: (p) => p.addInitScript(recordBatches) });
-  await page.waitForFunction(() => window.lastFrame);
-  const frame = await page.evaluate(() => window.lastFrame);
-  const keys = frame.filter((draw) => draw.instances >= 5 ** 3).map((draw) => draw.key);
+  // Read in one call, once a whole frame is recorded (Firefox has been seen to load the
+  // page a second time, recording afresh).
+  let batches = null;
+  await until(async () => (batches = await page.evaluate((markers) => window.lastFrame?.filter(
+    (draw) => draw.instances >= markers).map((draw) => window.batchDetails.get(draw.key)) ?? null, 5 ** 3)));
   const colours = [[0.8, 0.8, 0.8, 1], [1, 0, 0, 1], [0, 1, 0, 1], [0, 0, 1, 1]];
-  const batches = await page.evaluate((k) => k.map((key) => window.batchDetails.get(key)), keys);
   await page.close();
   return batches.map((b, i) => ({ ...b, colour: colours[i % colours.length] }));
 }
@@ -167,6 +168,11 @@ async function thePage(browser, keys) {
 
 const rows = [];
 const drawing = setups.filter((s) => s.webgl !== false);
+// The stream is the page's own, the same in every engine: recorded once, in headless
+// Chromium (Firefox's content process has been seen to fail under the recording).
+const recorder = await launchSetup(drawing.find((s) => s.chromium));
+const batches = await markerBatches(recorder);
+await recorder.close();
 const benchDir = dirname(fileURLToPath(import.meta.url));
 for (const lattice of lattices) {
   const linux = startLinux(lattice.keys);
@@ -174,7 +180,6 @@ for (const lattice of lattices) {
     console.error(`web-bench: ${setup.name}, ${lattice.edge}x${lattice.edge}x${lattice.edge}`);
     // Headless Chromium draws every page it has; Firefox draws the front tab of each
     const browser = await launchSetup(setup, { width: 580, height: 500 });
-    const batches = await markerBatches(browser);
     const page = await thePage(browser, lattice.keys);
     const measuredPage = measured(page);
 

@@ -174,8 +174,21 @@ function inBrowser(setup, tests) {
 
 function drawingTests(setup, browser) {
   const label = setup.name.toLowerCase().replace(/ on /, '-').replace(/ /g, '-');
-  const matches = async (page, reference) =>
-    judged(await settledPicture(page), reference, setup.tolerance, `web-${label}-${reference}`);
+  // The one way a picture is drawn and judged: a page of `within` (this set-up's
+  // browser unless given), a case's keys typed (as the keyboard types them, unless
+  // `type` types them), the clock set to the case's time, and the settled picture
+  // judged against the case's reference (or `reference`) with the set-up's tolerance
+  // (or `tolerance`), of the `size` given if any; the page closed with a clean console.
+  async function drawsCase(c, { within = browser, type = (page) => typeKeys(page, c.keys), reference = c.name,
+    tolerance = setup.tolerance, name = c.name, credits, size } = {}) {
+    const page = await openPage(within, { clock: start });
+    await type(page);
+    await pinClock(page, start + c.ms);
+    const picture = await settledPicture(page);
+    if (size) assert.deepEqual([picture.width, picture.height], size, 'the drawing buffer');
+    await judged(picture, reference, tolerance, `web-${label}-${name}`, credits);
+    await closeClean(page);
+  }
   const hide = setup.firefox ? behindAnotherTab : setup.webkit ? minimised : toldHidden;
 
   test('a 640 by 480 canvas under the title Quarnelle', async () => {
@@ -189,13 +202,7 @@ function drawingTests(setup, browser) {
 
   // Each case: its keys typed, then the clock set to the picture's time.
   for (const c of cases) {
-    test(`draws the Linux build's picture: ${c.name}`, async () => {
-      const page = await openPage(browser, { clock: start });
-      await typeKeys(page, c.keys);
-      await pinClock(page, start + c.ms);
-      await matches(page, c.name);
-      await closeClean(page);
-    });
+    test(`draws the Linux build's picture: ${c.name}`, () => drawsCase(c));
   }
 
   // Markers are drawn by instancing: a frame takes the same few calls whatever the
@@ -291,13 +298,8 @@ function drawingTests(setup, browser) {
     const dense = await launchSetup(setup, { density: 2 });
     try {
       for (const c of twiceCases) {
-        const page = await openPage(dense, { clock: start });
-        await typeKeys(page, c.keys);
-        await pinClock(page, start + c.ms);
-        const picture = await settledPicture(page);
-        assert.deepEqual([picture.width, picture.height], [1280, 960], 'the drawing buffer');
-        await judged(picture, `${c.name}-2x`, setup.toleranceAt2x, `web-${label}-density-2-${c.name}`, c.name);
-        await closeClean(page);
+        await drawsCase(c, { within: dense, reference: `${c.name}-2x`, tolerance: setup.toleranceAt2x,
+          name: `density-2-${c.name}`, credits: c.name, size: [1280, 960] });
       }
     } finally {
       await dense.close();
@@ -376,22 +378,26 @@ function drawingTests(setup, browser) {
     await closeClean(page);
   });
 
-  // On a keyboard where Shift+2 types a double quote, the key code still says 2:
-  // the character typed counts, so the lattice grows (to 7, and "!" takes it back).
-  test('keys act by the character typed, whatever the layout', async () => {
-    const page = await openPage(browser, { clock: start });
-    await page.evaluate(() => {
-      for (const type of ['keydown', 'keypress', 'keyup'])
-        window.dispatchEvent(new KeyboardEvent(type, {
-          key: '"', code: 'Digit2', keyCode: type === 'keypress' ? 34 : 50,
-          charCode: type === 'keypress' ? 34 : 0, shiftKey: true, bubbles: true, cancelable: true,
-        }));
-    });
-    await typeKeys(page, [{ text: '!' }, ...keysCase.keys]);
-    await pinClock(page, start + keysCase.ms);
-    await matches(page, 'keys');
-    await closeClean(page);
-  });
+  // Keys act by the character typed, whatever the layout: on a keyboard where Shift+2
+  // types a double quote, the key code still says 2, and the lattice grows (to 7, and
+  // "!" takes it back); in Firefox, real key presses through the X server in a German
+  // layout, where " is Shift+2, Z and Y trade places and = is Shift+0.
+  const layouts = [
+    ['whatever the layout', async (page) => {
+      await page.evaluate(() => {
+        for (const type of ['keydown', 'keypress', 'keyup'])
+          window.dispatchEvent(new KeyboardEvent(type, {
+            key: '"', code: 'Digit2', keyCode: type === 'keypress' ? 34 : 50,
+            charCode: type === 'keypress' ? 34 : 0, shiftKey: true, bubbles: true, cancelable: true,
+          }));
+      });
+      await typeKeys(page, [{ text: '!' }, ...keysCase.keys]);
+    }],
+    ...(setup.firefox ? [['on a German X keyboard',
+      (page) => typeInLayout(page, 'de', '"!' + keysCase.keys.map((k) => k.written).join(''))]] : []),
+  ];
+  for (const [layout, type] of layouts)
+    test(`keys act by the character typed, ${layout}`, () => drawsCase(keysCase, { type }));
 
   test('a hidden page draws no frames, and draws again once shown', async () => {
     const page = await openPage(browser, { clock: start });
@@ -406,18 +412,6 @@ function drawingTests(setup, browser) {
     await framesAfter(page, hiddenAt, 3);
     await closeClean(page);
   });
-
-  // Real key presses through the X server in a German layout, where " is Shift+2,
-  // Z and Y trade places and = is Shift+0: the character typed counts.
-  if (setup.firefox) {
-    test('keys typed on a German X keyboard act by the character typed', async () => {
-      const page = await openPage(browser, { clock: start });
-      await typeInLayout(page, 'de', '"!' + keysCase.keys.map((k) => k.written).join(''));
-      await pinClock(page, start + keysCase.ms);
-      await matches(page, 'keys');
-      await closeClean(page);
-    });
-  }
 
   // A GPU reset or a driver update loses the context; WEBGL_lose_context does the
   // same on purpose. While it is lost the page draws nothing and says so; once it is
