@@ -299,12 +299,18 @@ void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdoubl
 
 // ---- Switches, and the state WebGL holds.
 
-static void sendViewport()
+// The viewport in the drawing buffer's pixels.
+static void deviceViewport(GLint v[4])
 {
     const double scale = deviceScale();
-    GLint v[4];
     for (int i = 0; i < 4; i++)
         v[i] = static_cast<GLint>(std::lround(gl.viewport[i] * scale));
+}
+
+static void sendViewport()
+{
+    GLint v[4];
+    deviceViewport(v);
     emscripten_glViewport(v[0], v[1], v[2], v[3]);
 }
 
@@ -665,10 +671,10 @@ void drawSquares(const std::vector<GLfloat>& corners, const GLfloat colour[4])
     drawPlacements();
     if (!linked)
         return;
-    const double scale = deviceScale();
-    GLfloat viewport[4];
-    for (int i = 0; i < 4; i++)
-        viewport[i] = static_cast<GLfloat>(std::lround(gl.viewport[i] * scale));
+    GLint device[4];
+    deviceViewport(device);
+    const GLfloat viewport[4] = {GLfloat(device[0]), GLfloat(device[1]), GLfloat(device[2]),
+                                 GLfloat(device[3])};
     emscripten_glUseProgram(unlit.id);
     send(unlit, Viewport, viewport);
     send(unlit, SquareColour, colour);

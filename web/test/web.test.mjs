@@ -298,8 +298,9 @@ function drawingTests(setup, browser) {
     const dense = await launchSetup(setup, { density: 2 });
     try {
       for (const c of twiceCases) {
-        await drawsCase(c, { within: dense, reference: `${c.name}-2x`, tolerance: setup.toleranceAt2x,
-          name: `density-2-${c.name}`, credits: c.name, size: [1280, 960] });
+        const twice = allCases.find((t) => t.name === `${c.name}-2x`);
+        await drawsCase(c, { within: dense, reference: twice.name, tolerance: setup.toleranceAt2x,
+          name: `density-2-${c.name}`, credits: c.name, size: [twice.width, twice.height] });
       }
     } finally {
       await dense.close();
