@@ -14,7 +14,7 @@ fail() {
 # A PATH holding only what the script may use, so a real sudo cannot be found.
 bin="$work/bin"
 mkdir "$bin"
-for tool in bash grep env; do
+for tool in bash grep env awk mktemp rm sleep head; do
     ln -s "$(command -v "$tool")" "$bin/$tool"
 done
 calls="$work/calls"

@@ -18,7 +18,9 @@ fi
 . "$(dirname "$0")/build_package.sh" "install test" "$build"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print substr($6, 2)}' >"$work/files"
 
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/apt.log" 2>&1 || {
+# Another apt at work is waited for, as the set-up waits for it.
+apt=("$src/scripts/apt-waiting" env DEBIAN_FRONTEND=noninteractive apt-get -y -q)
+"${apt[@]}" install "$deb" >"$work/apt.log" 2>&1 || {
     cat "$work/apt.log"
     fail "apt-get install"
 }
@@ -30,7 +32,7 @@ QUARNELLE_BUILD=$build "$src/scripts/screenshot" --viewer "$(command -v quarnell
     "$work/shot.png" >/dev/null || fail "the installed viewer did not run and close with 0"
 [ -s "$work/shot.png" ] || fail "no picture from the installed viewer"
 
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -q quarnelle >>"$work/apt.log" 2>&1 || {
+"${apt[@]}" purge quarnelle >>"$work/apt.log" 2>&1 || {
     cat "$work/apt.log"
     fail "apt-get purge"
 }
