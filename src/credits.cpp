@@ -11,8 +11,17 @@ int count = 0;
 // The line's first glyph starts this far in from the window's right edge.
 static const int creditsInset = 250;
 
+static bool creditsHeld = false;
+
+void holdCreditsColour(bool held)
+{
+    creditsHeld = held;
+}
+
 void stepCreditsColour()
 {
+    if (creditsHeld)
+        return;
     if (count <= 999) {
         count++;
         return;

@@ -5,8 +5,10 @@
 extern unsigned char r, g, b;
 extern int count; // frames counted before the colour starts to change; stops at 1000
 
-// One frame's step of the colour cycle.
+// One frame's step of the colour cycle, unless the colour is held.
 void stepCreditsColour();
+// While held, frames step neither the counter nor the colour (the page's pause).
+void holdCreditsColour(bool held);
 
 // Draws the line in the current colour near the lower right corner.
 void showCredits();

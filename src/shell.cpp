@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "scene.h"
+#include "window.h"
 
 #include <GL/freeglut.h>
 #include <algorithm>
@@ -139,8 +140,8 @@ static void limitInitialWindowSize()
 void createViewerWindow(int* argc, char** argv)
 {
     // Set before glutInit so that a -geometry option can still override them.
-    glutInitWindowSize(640, 480);
-    glutInitWindowPosition(40, 40);
+    glutInitWindowSize(windowWidth, windowHeight);
+    glutInitWindowPosition(windowX, windowY);
     glutInit(argc, argv);
     limitInitialWindowSize();
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);

@@ -57,4 +57,25 @@ TEST_F(CreditsColour, EveryColourOfTheCycleComesBackAfter1275Frames)
     }
 }
 
+// The page's pause holds the colour: frames drawn meanwhile step neither the counter
+// nor the colour, and once let go the cycle goes on from where it stood.
+TEST_F(CreditsColour, AHeldColourStaysAndGoesOnWhereItStoodOnceLetGo)
+{
+    for (const CreditsValues from :
+         {CreditsValues{255, 0, 0, 998}, CreditsValues{255, 254, 0, 1000}}) {
+        setCreditsValues(from);
+        holdCreditsColour(true);
+        for (int i = 0; i < 300; i++)
+            stepCreditsColour();
+        EXPECT_EQ(creditsValues(), from);
+        holdCreditsColour(false);
+        stepCreditsColour();
+        stepCreditsColour();
+        stepCreditsColour();
+        const CreditsValues after =
+            from.count == 998 ? CreditsValues{255, 1, 0, 1000} : CreditsValues{253, 255, 0, 1000};
+        EXPECT_EQ(creditsValues(), after) << "from " << from;
+    }
+}
+
 } // namespace

@@ -82,6 +82,7 @@ void resetProgramState()
     resetViewerState();
     slices = stacks = 30;
     setCreditsValues({255, 0, 0, 0});
+    holdCreditsColour(false);
     setElapsedClock(nullptr);
     setScenePath(ScenePath::Cached);
 }

@@ -1,0 +1,8 @@
+// The viewer's window as the program asks GLUT for it: its client size in pixels and
+// the place of its outer top-left corner. The web build writes the size into its page.
+#pragma once
+
+inline constexpr int windowWidth = 640;
+inline constexpr int windowHeight = 480;
+inline constexpr int windowX = 40;
+inline constexpr int windowY = 40;
