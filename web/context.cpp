@@ -1,21 +1,8 @@
-// The window and its WebGL 2 context.
-// Supplies: glutInit, glutInitWindowSize, glutInitWindowPosition, glutInitDisplayMode,
-// glutCreateWindow, glutReshapeWindow and glutGet, replaced at link time;
-// contextWhole (context.h).
-// The window is the page's canvas: its CSS box takes the size the program asks of
-// GLUT, and density.cpp sizes its drawing buffer. Its context is WebGL 2, with what
-// GLUT's display mode asks for (a depth buffer, multisampling); where none can be had
-// the page says why and the viewer goes no further. A lost context stops the frames
-// (frame.cpp) and the page says so; once the browser restores it, gl.cpp makes its
-// programs and buffers again from what it holds, and the frames go on where they were.
-// GLUT's clock reads the page's Date.now, from glutInit on.
-// Limits: one window; glutReshapeWindow does nothing, since the canvas has one size;
-// no title of the window's own (the page's is Quarnelle).
-// Depends on: emscripten's html5 API; gl.cpp, frame.cpp; the page's canvas (#canvas)
-// and its Module.onWindowSize, onNoWebGL2, onContextLost and onContextRestored
-// (shell.html).
-#include "context.h"
-
+// The window and its WebGL 2 context, made, lost and restored in place; GLUT's clock.
+// Limits: one window, the page's canvas, of one size and no title of its own.
+// Depends on: emscripten's html5 API; density.cpp, frame.cpp, gl.cpp; the page's canvas,
+// onNoWebGL2, onContextLost and onContextRestored.
+#include "density.h"
 #include "frame.h"
 #include "gl.h"
 
@@ -23,14 +10,11 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-static const char* const canvas = "#canvas";
+static const char* const viewerCanvas = "#canvas";
 static int initialWidth = 300, initialHeight = 300; // freeglut's defaults
 static unsigned displayMode = GLUT_RGB | GLUT_SINGLE | GLUT_DEPTH;
 static double startedAt = 0;
-static EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-static bool lost = false;
 
-EM_JS(void, jsWindowSize, (int width, int height), { Module.onWindowSize(width, height); });
 EM_JS(int, jsHasWebGL2, (), { return typeof WebGL2RenderingContext !== 'undefined'; });
 EM_JS(void, jsNoWebGL2, (), { Module.onNoWebGL2(); });
 EM_JS(void, jsContextLost, (), { Module.onContextLost(); });
@@ -70,35 +54,25 @@ int glutGet(GLenum query)
     }
 }
 
-bool contextWhole()
-{
-    // The context is lost at once, its event comes a moment later: a frame between the
-    // two would draw into nothing (and Firefox warns of each call).
-    return context > 0 && !lost && !emscripten_is_webgl_context_lost(context);
-}
-
 // The browser restores only a context whose loss was handled: true says it was.
 static EM_BOOL contextLost(int, const void*, void*)
 {
-    lost = true;
-    tellWindowStatus();
+    setContextLost(true);
     jsContextLost();
     return EM_TRUE;
 }
 
 static EM_BOOL contextRestored(int, const void*, void*)
 {
-    lost = false;
     makeGLObjects();
     jsContextRestored();
-    tellWindowStatus();
-    glutPostRedisplay();
+    setContextLost(false);
     return EM_TRUE;
 }
 
 int glutCreateWindow(const char*)
 {
-    jsWindowSize(initialWidth, initialHeight);
+    sizeForScreen(viewerCanvas);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -108,14 +82,15 @@ int glutCreateWindow(const char*)
     attributes.antialias = (displayMode & GLUT_MULTISAMPLE) != 0;
     attributes.enableExtensionsByDefault = EM_FALSE; // only those asked for
     // A browser may have no WebGL 2 interface at all (WebKit with WebGL turned off).
-    context = jsHasWebGL2() ? emscripten_webgl_create_context(canvas, &attributes) : 0;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        jsHasWebGL2() ? emscripten_webgl_create_context(viewerCanvas, &attributes) : 0;
     if (context <= 0) {
         jsNoWebGL2();
         emscripten_exit_with_live_runtime(); // as far as a page without WebGL 2 goes
     }
     emscripten_webgl_make_context_current(context);
-    emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_FALSE, contextLost);
-    emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_FALSE, contextRestored);
+    emscripten_set_webglcontextlost_callback(viewerCanvas, nullptr, EM_FALSE, contextLost);
+    emscripten_set_webglcontextrestored_callback(viewerCanvas, nullptr, EM_FALSE, contextRestored);
     makeGLObjects();
     return 1;
 }

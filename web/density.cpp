@@ -1,91 +1,94 @@
-// The screen's pixel density in a page.
-// Supplies: glutReshapeFunc, replaced at link time; followDensity, which starts
-// following the screen, and deviceScale (density.h), for the viewport and the text
-// (gl.cpp, text.cpp); wasmBufferResized, which the page calls.
-// The canvas's drawing buffer is its CSS box times the screen's devicePixelRatio, so
-// that a screen of two or three device pixels to a CSS pixel gets a sharp picture; it
-// follows a rotated phone, a zoomed page and a window moved to another screen. The
-// program still sees its window in CSS pixels, 640 by 480 at the canvas's full size:
-// GLUT's reshape hears that size, the viewport it sets is scaled to the buffer
-// (gl.cpp), and reading it back gives it unscaled, so the projection, the lattice and the
-// credits line stand where they stand on the desktop.
-// Limits: the buffer is never smaller than the window the program asked for (on a
-// narrow screen of one device pixel to a CSS pixel the browser reduces the whole
-// picture smoothly, which shows more than a picture drawn small), and at most four
-// device pixels to a CSS pixel, and what GL can draw (GL_MAX_VIEWPORT_DIMS): beyond
-// four only a zoom asks for more, and each step costs the square of it in pixels. The
-// lines of a wire frame stay one device pixel wide: WebGL draws no wider ones.
-// Depends on: gl.cpp; the page's canvas (Module.canvas).
+// The screen's pixel density: the canvas's drawing buffer follows its CSS box and the
+// screen's density, while GLUT's reshape still hears the window in CSS pixels.
+// Limits: the buffer from the window's size to four times it, within what GL draws.
+// Depends on: emscripten; gl.cpp.
 #include "density.h"
+
+#include "gl.h"
 
 #include <GL/freeglut.h>
 #include <algorithm>
-#include <cmath>
 #include <emscripten/emscripten.h>
 
 static void (*reshapeFunc)(int, int) = nullptr;
-static double scale = 1.0; // device pixels to the program's pixels
+static const char* canvas = nullptr;
+static int windowWidth = 0, windowHeight = 0, widestBuffer = 0;
+static double scale = 1.0; // the buffer's pixels to the window's
 
-// The buffer from the canvas's CSS box and the density, now and whenever either
-// changes; the page hears the new size once the buffer has it.
-EM_JS(void, jsFollowDensity, (int width, int height, int most), {
-    const canvas = Module.canvas;
-    const fit = function() {
-        const box = canvas.getBoundingClientRect().width;
-        if (!box)
-            return;
-        const bufferWidth = Math.min(Math.max(Math.round(box * devicePixelRatio), width), most);
-        const bufferHeight = Math.round(bufferWidth * height / width);
-        if (canvas.width === bufferWidth && canvas.height === bufferHeight)
-            return;
+// The buffer for the canvas's CSS box on this screen, within the window's size and the
+// widest: its width, or 0 while the canvas has no box.
+EM_JS(int, jsFitBuffer, (const char* selector, int width, int height, int widest), {
+    const canvas = document.querySelector(UTF8ToString(selector));
+    const box = canvas.getBoundingClientRect().width;
+    if (!box)
+        return 0;
+    const bufferWidth = Math.min(Math.max(Math.round(box * devicePixelRatio), width), widest);
+    const bufferHeight = Math.round(bufferWidth * height / width);
+    if (canvas.width !== bufferWidth || canvas.height !== bufferHeight) {
         canvas.width = bufferWidth;
         canvas.height = bufferHeight;
-        _wasmBufferResized(bufferWidth, bufferHeight);
-    };
+    }
+    return bufferWidth;
+});
+
+// Whenever the box or the density may have changed (a rotated phone, a zoomed page, a
+// window moved to another screen).
+EM_JS(void, jsWatchScreen, (), {
+    const changed = function() { Module.ccall('wasmScreenChanged', null, [], []); };
     const watchResolution = function() {
         matchMedia('(resolution: ' + devicePixelRatio + 'dppx)').addEventListener('change', function() {
-            fit();
+            changed();
             watchResolution();
         }, {once : true});
     };
-    window.addEventListener('resize', fit);
+    window.addEventListener('resize', changed);
     watchResolution();
-    fit();
 });
 
-static int windowWidth()
+// Says whether the buffer's scale changed.
+static bool fitBuffer()
 {
-    return glutGet(GLUT_INIT_WINDOW_WIDTH);
+    const int width = jsFitBuffer(canvas, windowWidth, windowHeight, widestBuffer);
+    const double fitted = width ? static_cast<double>(width) / windowWidth : scale;
+    if (fitted == scale)
+        return false;
+    scale = fitted;
+    setDeviceScale(scale);
+    return true;
 }
 
-static int windowHeight()
+static void reshape()
 {
-    return glutGet(GLUT_INIT_WINDOW_HEIGHT);
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE void wasmBufferResized(int width, int)
-{
-    scale = static_cast<double>(width) / windowWidth();
     if (reshapeFunc)
-        reshapeFunc(windowWidth(), windowHeight());
+        reshapeFunc(windowWidth, windowHeight);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void wasmScreenChanged()
+{
+    if (!fitBuffer())
+        return;
+    reshape();
     glutPostRedisplay();
+}
+
+void sizeForScreen(const char* selector)
+{
+    canvas = selector;
+    windowWidth = glutGet(GLUT_INIT_WINDOW_WIDTH);
+    windowHeight = glutGet(GLUT_INIT_WINDOW_HEIGHT);
+    widestBuffer = 4 * windowWidth;
+    fitBuffer();
 }
 
 void followDensity()
 {
     GLint largest[2];
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
-    const int most =
-        std::min({4 * windowWidth(), largest[0], largest[1] * windowWidth() / windowHeight()});
-    scale = 1.0;
-    if (reshapeFunc)
-        reshapeFunc(windowWidth(), windowHeight());
-    jsFollowDensity(windowWidth(), windowHeight(), most);
-}
-
-double deviceScale()
-{
-    return scale;
+    widestBuffer =
+        std::min({widestBuffer, largest[0], largest[1] * windowWidth / windowHeight});
+    fitBuffer();
+    reshape();
+    jsWatchScreen();
 }
 
 void glutReshapeFunc(void (*callback)(int, int))

@@ -1,9 +1,9 @@
-// The screen's pixel density in a page (density.cpp): glutReshapeFunc keeps the
-// shell's callback; these start following the screen and give the text its scale.
+// The screen's pixel density in a page (density.cpp).
 #pragma once
 
-// Sizes the canvas's buffer for the screen, from now on, and tells the shell its
-// window's size.
+// Sizes the canvas's drawing buffer for the screen, before its context is made, so that
+// the browser allocates it once.
+void sizeForScreen(const char* canvas);
+// From now on the buffer follows the screen, and the shell hears its window at the
+// buffer's scale.
 void followDensity();
-// Device pixels to the program's pixels.
-double deviceScale();

@@ -1,40 +1,38 @@
-// Frames in a page: begun, gated and ended here.
-// Supplies: glutDisplayFunc, glutIdleFunc, glutWindowStatusFunc, glutPostRedisplay,
-// glutSwapBuffers and glutMainLoop, replaced at link time; tellWindowStatus
-// (frame.h).
-// A frame is asked of the browser (requestAnimationFrame) only while one is wanted: a
-// redisplay posted, or an idle callback set. It is drawn only while the page can
-// draw: seen (not another tab, not a minimised browser), its context whole, and its
-// programs linked; a frame the browser runs after the page was hidden (Firefox runs
-// one already asked for) draws nothing, as freeglut draws nothing into a hidden
-// window. It begins with the pause's hold on the credits (pause.cpp) and ends at
-// glutSwapBuffers, where the markers placed are drawn. The shell hears GLUT's window
-// status: hidden while the page is hidden, its context lost, or its motion paused,
-// fully retained otherwise; so it asks for frames only while they would show
-// something new.
-// Limits: a page that is seen but scrolled out of view still draws. GLUT's loop never
-// returns, as freeglut's does not.
-// Depends on: emscripten's html5 API; context.cpp, gl.cpp, pause.cpp.
+// Frames in a page: asked of the browser while one is wanted, drawn while the page can
+// draw, each once the GPU has finished the last; the one record of what keeps it from it.
+// Limits: a page scrolled out of view still draws; GLUT's loop never returns.
+// Depends on: emscripten's html5 API; gl.cpp; the page's Module.onProgramsRejected.
 #include "frame.h"
 
-#include "context.h"
 #include "gl.h"
-#include "pause.h"
 
 #include <GL/freeglut.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+#include <string>
 
 static void (*displayFunc)() = nullptr;
 static void (*idleFunc)() = nullptr;
 static void (*statusFunc)(int) = nullptr;
 static bool redisplayPosted = false;
 static bool frameAsked = false;
-static bool pageHidden = false;
+
+// What keeps the page from drawing, and its programs' state.
+static struct {
+    bool hidden = false; // another tab in front, a minimised browser
+    bool lost = false;   // the context, until the browser restores it
+    bool paused = false; // the page's pause: only frames asked for are drawn
+    Programs programs = Programs::Linking;
+} page;
+
+EM_JS(void, jsProgramsRejected, (const char* log), { Module.onProgramsRejected(UTF8ToString(log)); });
 
 static bool canDraw()
 {
-    return !pageHidden && contextWhole();
+    // The context is lost at once and its event comes a moment later: a frame between
+    // the two would draw into nothing (and Firefox warns of each call).
+    return !page.hidden && !page.lost && page.programs != Programs::Rejected &&
+           !emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context());
 }
 
 static EM_BOOL animationFrame(double, void*);
@@ -47,14 +45,36 @@ static void askForFrame()
     emscripten_request_animation_frame(animationFrame, nullptr);
 }
 
+// The shell hears the window hidden while the page cannot draw or is paused, so that
+// it asks for frames only while they would show something new.
+static void tellWindowStatus()
+{
+    if (statusFunc)
+        statusFunc(canDraw() && !page.paused ? GLUT_FULLY_RETAINED : GLUT_HIDDEN);
+    askForFrame();
+}
+
+// Asked of the GL once a frame until it says; a rejected program stops the page.
+static bool programsLinked()
+{
+    if (page.programs == Programs::Linking) {
+        std::string log;
+        page.programs = linkPrograms(log);
+        if (page.programs == Programs::Rejected) {
+            jsProgramsRejected(log.c_str());
+            tellWindowStatus();
+        }
+    }
+    return page.programs == Programs::Linked;
+}
+
 static EM_BOOL animationFrame(double, void*)
 {
     frameAsked = false;
     if (!canDraw())
         return EM_FALSE;
-    if (redisplayPosted && displayFunc && programsLinked()) {
+    if (redisplayPosted && displayFunc && programsLinked() && lastFrameFinished()) {
         redisplayPosted = false;
-        beforeFrame();
         displayFunc();
     }
     if (idleFunc)
@@ -63,18 +83,32 @@ static EM_BOOL animationFrame(double, void*)
     return EM_FALSE;
 }
 
-void tellWindowStatus()
-{
-    if (statusFunc)
-        statusFunc(canDraw() && !motionPaused ? GLUT_FULLY_RETAINED : GLUT_HIDDEN);
-    askForFrame();
-}
-
 static EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*)
 {
-    pageHidden = e->hidden;
+    page.hidden = e->hidden;
     tellWindowStatus();
     return EM_FALSE;
+}
+
+void setContextLost(bool lost)
+{
+    page.lost = lost;
+    if (!lost) {
+        page.programs = Programs::Linking;
+        redisplayPosted = true; // the picture is gone with the context, paused or not
+    }
+    tellWindowStatus();
+}
+
+void setMotionPaused(bool paused)
+{
+    page.paused = paused;
+    tellWindowStatus();
+}
+
+bool motionPaused()
+{
+    return page.paused;
 }
 
 void glutDisplayFunc(void (*callback)())
@@ -102,14 +136,14 @@ void glutPostRedisplay()
 // The page shows the frame once its callback returns.
 void glutSwapBuffers()
 {
-    drawPlacements();
+    endFrame();
 }
 
 void glutMainLoop()
 {
     EmscriptenVisibilityChangeEvent now;
     if (emscripten_get_visibility_status(&now) == EMSCRIPTEN_RESULT_SUCCESS)
-        pageHidden = now.hidden;
+        page.hidden = now.hidden;
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     redisplayPosted = true;
     tellWindowStatus();

@@ -1,6 +1,9 @@
-// Frames in a page (frame.cpp).
+// Frames in a page (frame.cpp), the one owner of whether the page can draw: the others
+// tell it what changed, and it asks for frames accordingly.
 #pragma once
 
-// The shell hears again whether its window is seen: after the pause or the context
-// changes.
-void tellWindowStatus();
+// The context lost, or restored with its programs made anew (context.cpp).
+void setContextLost(bool lost);
+// The page's pause: frames only for what a key or a change asks (pause.cpp).
+void setMotionPaused(bool paused);
+bool motionPaused();

@@ -1,8 +1,6 @@
-/* Included before each of freeglut's own source files that the web build compiles
- * (its shapes and its bitmap font data), in place of freeglut's internal header,
- * which needs a window system. It declares just what those files use, and sends
- * their client-array drawing to the web build's shapes, since WebGL has no client
- * arrays. */
+/* Included before the freeglut sources the web build compiles (its shapes and font data)
+ * in place of freeglut's internal header: just what they use, their client-array
+ * drawing sent to shapes.cpp. */
 #ifndef QUARNELLE_FREEGLUT_SHIM_H
 #define QUARNELLE_FREEGLUT_SHIM_H
 

@@ -1,27 +1,8 @@
-// The fixed-function GL the shared code calls, over WebGL 2.
-// Supplies: the matrix stacks (glMatrixMode, glLoadIdentity, glPushMatrix,
-// glPopMatrix, glRotatef, glRotated, glTranslatef, glTranslated, glFrustum, glOrtho);
-// glEnable and glDisable, glCullFace, glFrontFace, glDepthFunc, glClearColor, glClear
-// and glViewport; light 0 and the front material (glLightfv, glMaterialfv); the colour
-// (glColor3f, glColor3ub, glColor4f), which is the material's ambient and diffuse, as
-// colour tracking makes it; the queries the shared code makes (glGetIntegerv,
-// glGetFloatv); and for this folder (gl.h) geometry drawn by instancing and the credits
-// line's squares.
-// Every piece of state lives here, in memory: WebGL hears a change as it is made, and
-// the whole of it again, with the programs and buffers made anew, once a lost context
-// is restored. The matrices are computed in double precision and kept in single, and
-// lit vertex by vertex with GL 1.1's formula: of the ways tried, the nearest the
-// desktop's pictures on Mesa (a dozen pixels, each a level of shading off). Two
-// programs: one lit (or not, as GL_LIGHTING says), drawing every placement of the kept
-// geometry by instancing; and one unlit, for the credits line's squares.
-// Limits: light 0 alone, directional, and GL's default scene ambient; colour tracking
-// always on (GL_COLOR_MATERIAL's default mode, which the scene turns on), so the
-// material's ambient and diffuse are the colour's; normals always normalised; no
-// texture, no blending, no display lists; only the queries listed.
-// Depends on: WebGL 2 through emscripten's webgl headers and html5 API; density.cpp.
+// The fixed-function GL the shared code calls, over WebGL 2: its state in memory, the
+// matrix stacks, light 0 and the front material, and two programs that draw it.
+// Limits: what the scene asks of GL (web/README.md); only the queries listed.
+// Depends on: WebGL 2 through emscripten's webgl headers and html5 API.
 #include "gl.h"
-
-#include "density.h"
 
 #include <GL/freeglut.h>
 #include <emscripten/html5_webgl.h>
@@ -53,50 +34,61 @@ static struct {
     GLfloat specular[4] = {0, 0, 0, 1}, emission[4] = {0, 0, 0, 1}, shininess = 0;
     GLfloat sceneAmbient[4] = {0.2f, 0.2f, 0.2f, 1};
     GLint largestViewport[2] = {0, 0};
+    double deviceScale = 1.0; // device pixels to the program's pixels
 } gl;
 
-// What WebGL holds: the programs, their uniforms and the values last sent, the
-// buffers and vertex arrays.
-struct Program {
-    GLuint id;
-    std::vector<const char*> uniforms;
-    std::vector<GLint> at;
-    std::vector<std::vector<GLfloat>> sent;
+// ---- The programs' inputs, each written once: the C++ and the shaders' declarations
+// both come from these lists.
+
+// A vertex attribute: a matrix takes a location a column, in the order listed.
+struct Attribute {
+    const char* type;
+    const char* name;
+    int rows, columns; // floats a column, and columns
+    bool perPlacement; // from the placements, one an instance; else from the vertices
 };
-// The lit program's uniforms, in the order of their names.
-// clang-format off
-enum { Projection, Lit, Colour, Specular, Shininess, Emission, SceneAmbient, LightAmbient,
-       LightDiffuse, LightSpecular, LightPosition };
-static Program lit = {0, {"u_projection", "u_lit", "u_colour", "u_specular", "u_shininess",
-                          "u_emission", "u_sceneAmbient", "u_lightAmbient", "u_lightDiffuse",
-                          "u_lightSpecular", "u_lightPosition"}, {}, {}};
-// clang-format on
-static Program unlit = {0, {"u_viewport", "u_colour"}, {}, {}};
-enum { Viewport, SquareColour };
-static bool linked = false, linkedInBackground = false;
+static constexpr Attribute litAttributes[] = {
+    {"vec4", "a_position", 3, 1, false}, // w is 1
+    {"vec3", "a_normal", 3, 1, false},
+    {"mat4", "a_modelView", 4, 4, true},
+    {"mat3", "a_normalMatrix", 3, 3, true},
+};
+static constexpr Attribute squareAttributes[] = {{"vec2", "a_position", 2, 1, false}};
 
-// The geometry kept, as given and as uploaded: a vertex array a batch.
-static std::vector<ShapeBatch> kept;
-static unsigned keptVersion = 0;
-static GLuint geometryVertices, geometryIndices, placementBuffer, squareBuffer, squareArray;
-static std::vector<GLuint> batchArrays;
+template <std::size_t n> constexpr int floatsOf(const Attribute (&attributes)[n], bool perPlacement)
+{
+    int floats = 0;
+    for (const Attribute& a : attributes)
+        floats += a.perPlacement == perPlacement ? a.rows * a.columns : 0;
+    return floats;
+}
+// A placement is its modelview and its normal matrix, in that order.
+static constexpr int perPlacement = floatsOf(litAttributes, true);
+static_assert(floatsOf(litAttributes, false) * sizeof(float) == sizeof(ShapeVertex));
 
-// Placements not yet drawn: 16 floats of modelview and 9 of normal matrix each.
-static const int perPlacement = 25;
-static std::vector<GLfloat> placements;
+// Uniforms, all of the vertex stage: (GLSL type, name without its u_).
+#define LIT_UNIFORMS(X)                                                                            \
+    X(mat4, projection)                                                                            \
+    X(float, lit)                                                                                  \
+    X(vec4, colour)                                                                                \
+    X(vec4, specular)                                                                              \
+    X(float, shininess)                                                                            \
+    X(vec4, emission) X(vec4, sceneAmbient) X(vec4, lightAmbient) X(vec4, lightDiffuse)            \
+        X(vec4, lightSpecular) X(vec4, lightPosition)
+#define SQUARE_UNIFORMS(X) X(vec4, viewport) X(vec4, colour)
+#define UNIFORM_ENUM(type, name) u_##name,
+#define UNIFORM_NAME(type, name) "u_" #name,
+#define UNIFORM_DECLARATION(type, name) "uniform " #type " u_" #name ";\n"
+struct Lit {
+    enum { LIT_UNIFORMS(UNIFORM_ENUM) };
+};
+struct Square {
+    enum { SQUARE_UNIFORMS(UNIFORM_ENUM) };
+};
 
 // GL 1.1's light with colour tracking: the colour is the ambient and diffuse
 // reflectance.
-static const char* const litVertexShader = R"(#version 300 es
-layout(location = 0) in vec4 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in mat4 a_modelView;
-layout(location = 6) in mat3 a_normalMatrix;
-uniform mat4 u_projection;
-uniform float u_lit; // 1 or 0
-uniform vec4 u_colour, u_specular, u_emission, u_sceneAmbient;
-uniform vec4 u_lightAmbient, u_lightDiffuse, u_lightSpecular, u_lightPosition;
-uniform float u_shininess;
+static const char* const litVertexMain = R"(
 out vec4 v_colour;
 void main()
 {
@@ -120,7 +112,17 @@ void main()
   }
 }
 )";
-static const char* const litFragmentShader = R"(#version 300 es
+// Window coordinates to clip space, as glOrtho over the viewport does.
+static const char* const squareVertexMain = R"(
+out vec4 v_colour;
+void main()
+{
+  gl_Position = vec4((a_position - u_viewport.xy) / u_viewport.zw * 2.0 - 1.0, 0.0, 1.0);
+  v_colour = u_colour;
+}
+)";
+// Both programs' colour, as their vertices give it.
+static const char* const fragmentSource = R"(#version 300 es
 precision mediump float;
 in vec4 v_colour;
 out vec4 fragColour;
@@ -129,26 +131,33 @@ void main()
   fragColour = v_colour;
 }
 )";
-// Window coordinates to clip space, as glOrtho over the viewport does.
-static const char* const unlitVertexShader = R"(#version 300 es
-layout(location = 0) in vec2 a_position;
-uniform vec4 u_viewport;
-void main()
-{
-  gl_Position = vec4((a_position - u_viewport.xy) / u_viewport.zw * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-static const char* const unlitFragmentShader = R"(#version 300 es
-precision mediump float;
-uniform vec4 u_colour;
-out vec4 fragColour;
-void main()
-{
-  fragColour = u_colour;
-}
-)";
+
+// What WebGL holds of a program: its shaders until it is linked, its uniforms and the
+// values last sent them.
+struct Program {
+    std::vector<const char*> uniforms;
+    GLuint id = 0, vertexShader = 0, fragmentShader = 0;
+    std::vector<GLint> at;
+    std::vector<std::vector<GLfloat>> sent;
+};
+static Program lit{{LIT_UNIFORMS(UNIFORM_NAME)}, 0, 0, 0, {}, {}},
+    squares{{SQUARE_UNIFORMS(UNIFORM_NAME)}, 0, 0, 0, {}, {}};
+static bool linkedInBackground = false;
+
+// The geometry kept, as given and as uploaded: a vertex array a batch.
+static std::vector<ShapeBatch> kept;
+static GLuint geometryVertices, geometryIndices, placementBuffer, squareBuffer, squareArray;
+static std::vector<GLuint> batchArrays;
+static std::vector<GLfloat> placements; // not yet drawn, perPlacement floats each
+static GLsync frameFence = nullptr;
 
 // ---- Matrices.
+
+void transform(const GLfloat m[16], const double v[4], double out[4])
+{
+    for (int row = 0; row < 4; row++)
+        out[row] = m[row] * v[0] + m[4 + row] * v[1] + m[8 + row] * v[2] + m[12 + row] * v[3];
+}
 
 static std::vector<Matrix>& stack()
 {
@@ -159,21 +168,30 @@ static std::vector<Matrix>& stack()
 static GLfloat* changingTop()
 {
     if (gl.matrixMode == GL_PROJECTION)
-        drawPlacements();
+        flushPlacements();
     return stack().back().m;
 }
 
-// top = top * b.
-static void multiply(const GLfloat* b)
+// The top matrix's columns from the first on: the top matrix times the columns given,
+// the others kept.
+static void multiplyColumns(const double columns[][4], int first, int count)
 {
-    GLfloat* a = changingTop();
-    GLfloat p[16];
-    for (int i = 0; i < 4; i++)
-        for (int j = 0; j < 4; j++)
-            p[j * 4 + i] = static_cast<GLfloat>(
-                double(a[i]) * b[j * 4] + double(a[4 + i]) * b[j * 4 + 1] +
-                double(a[8 + i]) * b[j * 4 + 2] + double(a[12 + i]) * b[j * 4 + 3]);
-    std::copy(p, p + 16, a);
+    GLfloat* top = changingTop();
+    const Matrix before = stack().back();
+    for (int c = 0; c < count; c++) {
+        double column[4];
+        transform(before.m, columns[c], column);
+        std::copy(column, column + 4, top + 4 * (first + c));
+    }
+}
+
+static void multiply(const double b[16])
+{
+    GLfloat single[16]; // as GL takes a matrix, in single precision
+    std::copy(b, b + 16, single);
+    double columns[4][4];
+    std::copy(single, single + 16, &columns[0][0]);
+    multiplyColumns(columns, 0, 4);
 }
 
 static void rotate(double angle, double x, double y, double z)
@@ -185,23 +203,16 @@ static void rotate(double angle, double x, double y, double z)
     y /= length;
     z /= length;
     const double s = std::sin(angle * M_PI / 180.0), c = std::cos(angle * M_PI / 180.0), t = 1 - c;
-    const double r[9] = {x * x * t + c,     y * x * t + z * s, z * x * t - y * s,
-                         x * y * t - z * s, y * y * t + c,     z * y * t + x * s,
-                         x * z * t + y * s, y * z * t - x * s, z * z * t + c};
-    GLfloat* m = changingTop();
-    const double a[12] = {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]};
-    for (int col = 0; col < 3; col++)
-        for (int row = 0; row < 4; row++)
-            m[col * 4 + row] = static_cast<GLfloat>(
-                a[row] * r[col * 3] + a[4 + row] * r[col * 3 + 1] + a[8 + row] * r[col * 3 + 2]);
+    const double r[3][4] = {{x * x * t + c, y * x * t + z * s, z * x * t - y * s, 0},
+                            {x * y * t - z * s, y * y * t + c, z * y * t + x * s, 0},
+                            {x * z * t + y * s, y * z * t - x * s, z * z * t + c, 0}};
+    multiplyColumns(r, 0, 3);
 }
 
 static void translate(double x, double y, double z)
 {
-    GLfloat* m = changingTop();
-    for (int row = 0; row < 4; row++)
-        m[12 + row] =
-            static_cast<GLfloat>(m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row]);
+    const double moved[1][4] = {{x, y, z, 1}};
+    multiplyColumns(moved, 3, 1);
 }
 
 extern "C" {
@@ -249,68 +260,45 @@ void glTranslated(GLdouble x, GLdouble y, GLdouble z)
     translate(x, y, z);
 }
 
+// clang-format off
 void glFrustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f)
 {
-    const double m[16] = {2 * n / (r - l),
-                          0,
-                          0,
-                          0,
-                          0,
-                          2 * n / (t - b),
-                          0,
-                          0,
-                          (r + l) / (r - l),
-                          (t + b) / (t - b),
-                          -(f + n) / (f - n),
-                          -1,
-                          0,
-                          0,
-                          -(2 * f * n) / (f - n),
-                          0};
-    GLfloat single[16];
-    std::copy(m, m + 16, single);
-    multiply(single);
+    const double m[16] = {2 * n / (r - l), 0, 0, 0,
+                          0, 2 * n / (t - b), 0, 0,
+                          (r + l) / (r - l), (t + b) / (t - b), -(f + n) / (f - n), -1,
+                          0, 0, -(2 * f * n) / (f - n), 0};
+    multiply(m);
 }
 
 void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f)
 {
-    const double m[16] = {2 / (r - l),
-                          0,
-                          0,
-                          0,
-                          0,
-                          2 / (t - b),
-                          0,
-                          0,
-                          0,
-                          0,
-                          -2 / (f - n),
-                          0,
-                          -(r + l) / (r - l),
-                          -(t + b) / (t - b),
-                          -(f + n) / (f - n),
-                          1};
-    GLfloat single[16];
-    std::copy(m, m + 16, single);
-    multiply(single);
+    const double m[16] = {2 / (r - l), 0, 0, 0,
+                          0, 2 / (t - b), 0, 0,
+                          0, 0, -2 / (f - n), 0,
+                          -(r + l) / (r - l), -(t + b) / (t - b), -(f + n) / (f - n), 1};
+    multiply(m);
 }
+// clang-format on
 
 } // extern "C"
 
 // ---- Switches, and the state WebGL holds.
 
-// The viewport in the drawing buffer's pixels.
-static void deviceViewport(GLint v[4])
+void setDeviceScale(double scale)
 {
-    const double scale = deviceScale();
-    for (int i = 0; i < 4; i++)
-        v[i] = static_cast<GLint>(std::lround(gl.viewport[i] * scale));
+    gl.deviceScale = scale;
+}
+
+GLfloat toDevicePixels(double length)
+{
+    return static_cast<GLfloat>(std::round(length * gl.deviceScale));
 }
 
 static void sendViewport()
 {
     GLint v[4];
-    deviceViewport(v);
+    for (int i = 0; i < 4; i++)
+        v[i] = static_cast<GLint>(toDevicePixels(gl.viewport[i]));
     emscripten_glViewport(v[0], v[1], v[2], v[3]);
 }
 
@@ -327,13 +315,13 @@ static void sendState()
     sendViewport();
 }
 
-// A change to the state placements are drawn in: they are drawn first. Says whether
-// it changed.
-template <typename T> static bool changes(T& value, T to)
+// A piece of the state placements are drawn in: those placed so far are drawn before
+// it changes. Says whether it changed.
+template <typename T> static bool flushAndSet(T& value, T to)
 {
     if (value == to)
         return false;
-    drawPlacements();
+    flushPlacements();
     value = to;
     return true;
 }
@@ -341,11 +329,11 @@ template <typename T> static bool changes(T& value, T to)
 static void setSwitch(GLenum cap, bool on)
 {
     if (cap == GL_LIGHTING)
-        changes(gl.lighting, on);
+        flushAndSet(gl.lighting, on);
     else if (cap == GL_LIGHT0)
-        changes(gl.light0, on);
-    else if ((cap == GL_CULL_FACE && changes(gl.cullFace, on)) ||
-             (cap == GL_DEPTH_TEST && changes(gl.depthTest, on)))
+        flushAndSet(gl.light0, on);
+    else if ((cap == GL_CULL_FACE && flushAndSet(gl.cullFace, on)) ||
+             (cap == GL_DEPTH_TEST && flushAndSet(gl.depthTest, on)))
         (on ? emscripten_glEnable : emscripten_glDisable)(cap);
     // GL_NORMALIZE and GL_COLOR_MATERIAL are always on.
 }
@@ -364,19 +352,19 @@ void glDisable(GLenum cap)
 
 void glCullFace(GLenum mode)
 {
-    if (changes(gl.cullFaceMode, mode))
+    if (flushAndSet(gl.cullFaceMode, mode))
         emscripten_glCullFace(mode);
 }
 
 void glFrontFace(GLenum mode)
 {
-    if (changes(gl.frontFace, mode))
+    if (flushAndSet(gl.frontFace, mode))
         emscripten_glFrontFace(mode);
 }
 
 void glDepthFunc(GLenum func)
 {
-    if (changes(gl.depthFunc, func))
+    if (flushAndSet(gl.depthFunc, func))
         emscripten_glDepthFunc(func);
 }
 
@@ -389,14 +377,14 @@ void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 
 void glClear(GLbitfield mask)
 {
-    drawPlacements();
+    flushPlacements();
     emscripten_glClear(mask);
 }
 
 // The program's viewport, in its own pixels; WebGL's in the drawing buffer's.
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
-    drawPlacements();
+    flushPlacements();
     const GLint v[4] = {x, y, width, height};
     std::copy(v, v + 4, gl.viewport);
     sendViewport();
@@ -406,8 +394,7 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 
 void glLightfv(GLenum light, GLenum pname, const GLfloat* params)
 {
-    drawPlacements();
-    const GLfloat* m = gl.modelview.back().m;
+    flushPlacements();
     if (light != GL_LIGHT0)
         return;
     if (pname == GL_AMBIENT)
@@ -416,16 +403,18 @@ void glLightfv(GLenum light, GLenum pname, const GLfloat* params)
         std::copy(params, params + 4, gl.lightDiffuse);
     else if (pname == GL_SPECULAR)
         std::copy(params, params + 4, gl.lightSpecular);
-    else if (pname == GL_POSITION) // in the eye's frame, as the modelview puts it now
-        for (int row = 0; row < 4; row++)
-            gl.lightPosition[row] = m[row] * params[0] + m[4 + row] * params[1] +
-                                    m[8 + row] * params[2] + m[12 + row] * params[3];
+    else if (pname == GL_POSITION) { // in the eye's frame, as the modelview puts it now
+        const double given[4] = {params[0], params[1], params[2], params[3]};
+        double eye[4];
+        transform(gl.modelview.back().m, given, eye);
+        std::copy(eye, eye + 4, gl.lightPosition);
+    }
 }
 
 // The ambient and diffuse reflectance are the colour's (colour tracking).
 void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params)
 {
-    drawPlacements();
+    flushPlacements();
     if (face == GL_BACK)
         return;
     if (pname == GL_SPECULAR)
@@ -485,41 +474,90 @@ const GLfloat* currentColour()
 
 // ---- Programs.
 
-static GLuint makeProgram(const char* vertexSource, const char* fragmentSource)
+template <std::size_t n>
+static std::string vertexSource(const Attribute (&attributes)[n], const char* uniforms,
+                                const char* main)
 {
-    const GLuint program = emscripten_glCreateProgram();
-    for (const auto& [kind, source] : {std::pair{GL_VERTEX_SHADER, vertexSource},
-                                       std::pair{GL_FRAGMENT_SHADER, fragmentSource}}) {
-        const GLuint shader = emscripten_glCreateShader(kind);
-        emscripten_glShaderSource(shader, 1, &source, nullptr);
-        emscripten_glCompileShader(shader);
-        emscripten_glAttachShader(program, shader);
-        emscripten_glDeleteShader(shader);
+    std::string source = "#version 300 es\n";
+    int location = 0;
+    for (const Attribute& a : attributes) {
+        const char digit[2] = {static_cast<char>('0' + location), 0}; // at most 9 locations
+        source = source + "layout(location = " + digit + ") in " + a.type + " " + a.name + ";\n";
+        location += a.columns;
     }
-    emscripten_glLinkProgram(program);
-    return program;
+    return source + uniforms + main;
 }
 
-bool programsLinked()
+static GLuint compiledShader(GLenum kind, const std::string& source)
 {
-    if (linked)
-        return true;
-    // Linked in the background where the browser can: asked only until it is, and the
-    // uniforms looked up after, since asking earlier would wait for the link.
-    for (Program* p : {&lit, &unlit}) {
+    const GLuint shader = emscripten_glCreateShader(kind);
+    const char* text = source.c_str();
+    emscripten_glShaderSource(shader, 1, &text, nullptr);
+    emscripten_glCompileShader(shader);
+    return shader;
+}
+
+// Compiled and linked in the background where the browser can; asked only once done.
+template <std::size_t n>
+static void makeProgram(Program& p, const Attribute (&attributes)[n], const char* uniforms,
+                        const char* vertexMain)
+{
+    p.id = emscripten_glCreateProgram();
+    p.at.clear(); // found once it is linked
+    p.vertexShader =
+        compiledShader(GL_VERTEX_SHADER, vertexSource(attributes, uniforms, vertexMain));
+    p.fragmentShader = compiledShader(GL_FRAGMENT_SHADER, fragmentSource);
+    emscripten_glAttachShader(p.id, p.vertexShader);
+    emscripten_glAttachShader(p.id, p.fragmentShader);
+    emscripten_glLinkProgram(p.id);
+}
+
+// The driver's words on a shader or a program, if it has any.
+static void appendLog(std::string& log, GLuint object, bool shader)
+{
+    GLint length = 0;
+    (shader ? emscripten_glGetShaderiv : emscripten_glGetProgramiv)(object, GL_INFO_LOG_LENGTH,
+                                                                    &length);
+    if (length <= 1)
+        return;
+    std::string text(static_cast<std::size_t>(length), '\0');
+    (shader ? emscripten_glGetShaderInfoLog : emscripten_glGetProgramInfoLog)(object, length,
+                                                                              nullptr, text.data());
+    text.resize(text.find('\0'));
+    log += (log.empty() ? "" : " ") + text;
+}
+
+Programs linkPrograms(std::string& log)
+{
+    for (Program* p : {&lit, &squares}) {
         GLint done = GL_TRUE;
         if (linkedInBackground)
             emscripten_glGetProgramiv(p->id, 0x91B1 /* GL_COMPLETION_STATUS_KHR */, &done);
         if (!done)
-            return false;
+            return Programs::Linking;
     }
-    for (Program* p : {&lit, &unlit}) {
+    bool rejected = false;
+    for (Program* p : {&lit, &squares}) {
+        GLint ok = GL_FALSE;
+        emscripten_glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            rejected = true;
+            for (GLuint shader : {p->vertexShader, p->fragmentShader})
+                appendLog(log, shader, true);
+            appendLog(log, p->id, false);
+        }
+    }
+    if (rejected)
+        return Programs::Rejected;
+    for (Program* p : {&lit, &squares}) {
+        for (GLuint shader : {p->vertexShader, p->fragmentShader})
+            emscripten_glDeleteShader(shader);
         p->at.clear();
         for (const char* name : p->uniforms)
             p->at.push_back(emscripten_glGetUniformLocation(p->id, name));
         p->sent.assign(p->uniforms.size(), {});
     }
-    return linked = true;
+    return Programs::Linked;
 }
 
 // A uniform, sent only when its value differs from the one last sent.
@@ -540,6 +578,25 @@ static void send(Program& p, int uniform, const GLfloat* value, std::size_t coun
 
 // ---- Geometry and its placements.
 
+// The attributes' pointers into the bound buffer of their kind, from an offset.
+template <std::size_t n>
+static void pointAttributes(const Attribute (&attributes)[n], bool perPlacement, std::size_t offset)
+{
+    const GLsizei stride = floatsOf(attributes, perPlacement) * sizeof(GLfloat);
+    GLuint location = 0;
+    for (const Attribute& a : attributes) {
+        for (int column = 0; column < a.columns; column++, location++) {
+            if (a.perPlacement != perPlacement)
+                continue;
+            emscripten_glVertexAttribPointer(location, a.rows, GL_FLOAT, GL_FALSE, stride,
+                                             reinterpret_cast<void*>(offset));
+            emscripten_glEnableVertexAttribArray(location);
+            emscripten_glVertexAttribDivisor(location, perPlacement ? 1 : 0);
+            offset += a.rows * sizeof(GLfloat);
+        }
+    }
+}
+
 // A vertex array a batch: its vertices from where the batch starts, and the
 // placements, one an instance; then the geometry uploaded.
 static void makeBatchArrays()
@@ -552,26 +609,9 @@ static void makeBatchArrays()
     for (std::size_t i = 0; i < kept.size(); i++) {
         emscripten_glBindVertexArray(batchArrays[i]);
         emscripten_glBindBuffer(GL_ARRAY_BUFFER, geometryVertices);
-        const std::size_t base = vertices.size() * sizeof(ShapeVertex);
-        for (GLuint at : {0u, 1u}) {
-            const std::size_t offset =
-                base + (at ? offsetof(ShapeVertex, normal) : offsetof(ShapeVertex, position));
-            emscripten_glVertexAttribPointer(at, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
-                                             reinterpret_cast<void*>(offset));
-            emscripten_glEnableVertexAttribArray(at);
-        }
+        pointAttributes(litAttributes, false, vertices.size() * sizeof(ShapeVertex));
         emscripten_glBindBuffer(GL_ARRAY_BUFFER, placementBuffer);
-        for (GLuint column = 0; column < 7;
-             column++) { // the modelview's four, the normal matrix's three
-            const bool modelview = column < 4;
-            const std::size_t offset =
-                (modelview ? column * 4 : 16 + (column - 4) * 3) * sizeof(GLfloat);
-            emscripten_glVertexAttribPointer(2 + column, modelview ? 4 : 3, GL_FLOAT, GL_FALSE,
-                                             perPlacement * sizeof(GLfloat),
-                                             reinterpret_cast<void*>(offset));
-            emscripten_glEnableVertexAttribArray(2 + column);
-            emscripten_glVertexAttribDivisor(2 + column, 1);
-        }
+        pointAttributes(litAttributes, true, 0);
         emscripten_glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometryIndices);
         vertices.insert(vertices.end(), kept[i].vertices.begin(), kept[i].vertices.end());
         indices.insert(indices.end(), kept[i].indices.begin(), kept[i].indices.end());
@@ -590,50 +630,34 @@ static void makeBatchArrays()
 
 void keepGeometry(const std::vector<ShapeBatch>& batches)
 {
-    drawPlacements();
+    flushPlacements();
     kept = batches;
-    keptVersion++;
     makeBatchArrays();
-}
-
-unsigned keptGeometry()
-{
-    return keptVersion;
 }
 
 void placeGeometry()
 {
     const GLfloat* m = gl.modelview.back().m;
     placements.insert(placements.end(), m, m + 16);
-    // The normal matrix: the inverse transpose of the modelview, its upper 3 by 3, by
-    // the 2-by-2 minors in double precision (of the ways tried, the nearest Mesa's).
-    double a[16];
-    std::copy(m, m + 16, a);
-    const double b00 = a[0] * a[5] - a[1] * a[4], b01 = a[0] * a[6] - a[2] * a[4],
-                 b02 = a[0] * a[7] - a[3] * a[4], b03 = a[1] * a[6] - a[2] * a[5],
-                 b04 = a[1] * a[7] - a[3] * a[5], b05 = a[2] * a[7] - a[3] * a[6],
-                 b06 = a[8] * a[13] - a[9] * a[12], b07 = a[8] * a[14] - a[10] * a[12],
-                 b08 = a[8] * a[15] - a[11] * a[12], b09 = a[9] * a[14] - a[10] * a[13],
-                 b10 = a[9] * a[15] - a[11] * a[13], b11 = a[10] * a[15] - a[11] * a[14];
-    const double det = b00 * b11 - b01 * b10 + b02 * b09 + b03 * b08 - b04 * b07 + b05 * b06;
-    const double k = det != 0 ? 1 / det : 0;
-    // The inverse's rows 0 to 2 of its columns 0 to 2, column by column, are the
-    // transpose's columns.
-    const double normal[9] = {(a[5] * b11 - a[6] * b10 + a[7] * b09) * k,
-                              (-a[4] * b11 + a[6] * b08 - a[7] * b07) * k,
-                              (a[4] * b10 - a[5] * b08 + a[7] * b06) * k,
-                              (-a[1] * b11 + a[2] * b10 - a[3] * b09) * k,
-                              (a[0] * b11 - a[2] * b08 + a[3] * b07) * k,
-                              (-a[0] * b10 + a[1] * b08 - a[3] * b06) * k,
-                              (a[13] * b05 - a[14] * b04 + a[15] * b03) * k,
-                              (-a[12] * b05 + a[14] * b02 - a[15] * b01) * k,
-                              (a[12] * b04 - a[13] * b02 + a[15] * b00) * k};
+    // The normal matrix: the inverse transpose of the modelview's upper 3 by 3, which is
+    // its cofactors over its determinant, in double precision, column by column.
+    const auto at = [m](int row, int column) { return static_cast<double>(m[column * 4 + row]); };
+    double normal[9];
+    for (int column = 0; column < 3; column++)
+        for (int row = 0; row < 3; row++) {
+            const int r0 = (row + 1) % 3, r1 = (row + 2) % 3;
+            const int c0 = (column + 1) % 3, c1 = (column + 2) % 3;
+            normal[column * 3 + row] = at(r0, c0) * at(r1, c1) - at(r0, c1) * at(r1, c0);
+        }
+    const double det = at(0, 0) * normal[0] + at(0, 1) * normal[3] + at(0, 2) * normal[6];
+    for (double& n : normal)
+        n = det != 0 ? n / det : 0;
     placements.insert(placements.end(), normal, normal + 9);
 }
 
-void drawPlacements()
+void flushPlacements()
 {
-    if (placements.empty() || !linked)
+    if (placements.empty() || lit.at.empty()) // nothing drawn before the uniforms are found
         return;
     const GLsizei count = static_cast<GLsizei>(placements.size() / perPlacement);
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, placementBuffer);
@@ -642,23 +666,23 @@ void drawPlacements()
                             placements.data(), GL_STREAM_DRAW);
     placements.clear();
     emscripten_glUseProgram(lit.id);
-    send(lit, Projection, gl.projection.back().m, 16);
+    send(lit, Lit::u_projection, gl.projection.back().m, 16);
     const GLfloat lightOn = gl.lighting && gl.light0;
-    send(lit, Lit, &lightOn, 1);
+    send(lit, Lit::u_lit, &lightOn, 1);
     if (lightOn) {
-        send(lit, Specular, gl.specular);
-        send(lit, Shininess, &gl.shininess, 1);
-        send(lit, Emission, gl.emission);
-        send(lit, SceneAmbient, gl.sceneAmbient);
-        send(lit, LightAmbient, gl.lightAmbient);
-        send(lit, LightDiffuse, gl.lightDiffuse);
-        send(lit, LightSpecular, gl.lightSpecular);
-        send(lit, LightPosition, gl.lightPosition);
+        send(lit, Lit::u_specular, gl.specular);
+        send(lit, Lit::u_shininess, &gl.shininess, 1);
+        send(lit, Lit::u_emission, gl.emission);
+        send(lit, Lit::u_sceneAmbient, gl.sceneAmbient);
+        send(lit, Lit::u_lightAmbient, gl.lightAmbient);
+        send(lit, Lit::u_lightDiffuse, gl.lightDiffuse);
+        send(lit, Lit::u_lightSpecular, gl.lightSpecular);
+        send(lit, Lit::u_lightPosition, gl.lightPosition);
     }
     std::uintptr_t indexOffset = 0;
     for (std::size_t i = 0; i < kept.size(); i++) {
         emscripten_glBindVertexArray(batchArrays[i]);
-        send(lit, Colour, kept[i].colour);
+        send(lit, Lit::u_colour, kept[i].colour);
         const GLsizei indices = static_cast<GLsizei>(kept[i].indices.size());
         emscripten_glDrawElementsInstanced(kept[i].mode, indices, GL_UNSIGNED_SHORT,
                                            reinterpret_cast<void*>(indexOffset), count);
@@ -668,16 +692,15 @@ void drawPlacements()
 
 void drawSquares(const std::vector<GLfloat>& corners, const GLfloat colour[4])
 {
-    drawPlacements();
-    if (!linked)
+    flushPlacements();
+    if (squares.at.empty())
         return;
-    GLint device[4];
-    deviceViewport(device);
-    const GLfloat viewport[4] = {GLfloat(device[0]), GLfloat(device[1]), GLfloat(device[2]),
-                                 GLfloat(device[3])};
-    emscripten_glUseProgram(unlit.id);
-    send(unlit, Viewport, viewport);
-    send(unlit, SquareColour, colour);
+    GLfloat viewport[4];
+    for (int i = 0; i < 4; i++)
+        viewport[i] = toDevicePixels(gl.viewport[i]);
+    emscripten_glUseProgram(squares.id);
+    send(squares, Square::u_viewport, viewport);
+    send(squares, Square::u_colour, colour);
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, squareBuffer);
     emscripten_glBufferData(GL_ARRAY_BUFFER,
                             static_cast<GLsizeiptr>(corners.size() * sizeof(GLfloat)),
@@ -693,18 +716,40 @@ void makeGLObjects()
         emscripten_glGetIntegerv(GL_MAX_VIEWPORT_DIMS, gl.largestViewport);
     linkedInBackground = emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(),
                                                            "KHR_parallel_shader_compile");
-    lit.id = makeProgram(litVertexShader, litFragmentShader);
-    unlit.id = makeProgram(unlitVertexShader, unlitFragmentShader);
-    linked = false;
+    makeProgram(lit, litAttributes, LIT_UNIFORMS(UNIFORM_DECLARATION), litVertexMain);
+    makeProgram(squares, squareAttributes, SQUARE_UNIFORMS(UNIFORM_DECLARATION), squareVertexMain);
     placements.clear();
+    frameFence = nullptr; // a lost context's went with it
     for (GLuint* buffer : {&geometryVertices, &geometryIndices, &placementBuffer, &squareBuffer})
         emscripten_glGenBuffers(1, buffer);
     emscripten_glGenVertexArrays(1, &squareArray);
     emscripten_glBindVertexArray(squareArray);
     emscripten_glBindBuffer(GL_ARRAY_BUFFER, squareBuffer);
-    emscripten_glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    emscripten_glEnableVertexAttribArray(0);
+    pointAttributes(squareAttributes, false, 0);
     batchArrays.clear(); // those of a lost context went with it
     makeBatchArrays();
     sendState();
+}
+
+// ---- Frames.
+
+void endFrame()
+{
+    flushPlacements();
+    if (frameFence)
+        emscripten_glDeleteSync(frameFence);
+    frameFence = emscripten_glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+bool lastFrameFinished()
+{
+    if (!frameFence)
+        return true;
+    GLint status = GL_UNSIGNALED;
+    emscripten_glGetSynciv(frameFence, GL_SYNC_STATUS, 1, nullptr, &status);
+    if (status != GL_SIGNALED)
+        return false;
+    emscripten_glDeleteSync(frameFence);
+    frameFence = nullptr;
+    return true;
 }

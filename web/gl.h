@@ -3,6 +3,7 @@
 #pragma once
 
 #include <GL/gl.h>
+#include <string>
 #include <vector>
 
 // One vertex of a shape, and one colour's run of triangles or of lines, as indices into
@@ -18,22 +19,31 @@ struct ShapeBatch {
     std::vector<GLushort> indices;
 };
 
+// out = m v, for a column-major 4 by 4 matrix, in double precision.
+void transform(const GLfloat m[16], const double v[4], double out[4]);
+
+// Device pixels to the program's pixels; a length in the program's pixels on the
+// nearest device pixel.
+void setDeviceScale(double scale);
+GLfloat toDevicePixels(double length);
+
 // Makes the programs and buffers in the context just made, or just restored: from
 // what GL holds in memory, with its state as the program last set it.
 void makeGLObjects();
-// Whether the programs are linked, so that a frame can be drawn without waiting for
-// the shader compiler.
-bool programsLinked();
+// Whether the programs are linked yet, or were rejected (the driver's log says why):
+// asked once a frame until they are linked, since asking sooner would wait for the
+// shader compiler.
+enum class Programs { Linking, Linked, Rejected };
+Programs linkPrograms(std::string& log);
 
 // The geometry placements are drawn with; replacing it draws those placed so far. It
-// stays in GL until replaced or the context is lost: keptGeometry() changes then.
+// stays in GL until replaced, and a lost context is given it again once restored.
 void keepGeometry(const std::vector<ShapeBatch>& batches);
-unsigned keptGeometry();
-// One placement of the geometry kept, where the modelview puts it now. Placements
-// are drawn together, one instanced draw a batch, before anything else is drawn or
-// any state they are drawn in changes, and at drawPlacements().
+// One placement of the geometry kept, where the modelview puts it now. Placements wait
+// to be drawn together, one instanced draw a batch: flushPlacements() draws them, as
+// any GL call does that draws something else or changes the state they are drawn in.
 void placeGeometry();
-void drawPlacements();
+void flushPlacements();
 
 // Squares of the credits line, as x, y pairs in the drawing buffer's pixels, in one
 // colour, unlit, over the whole depth range's middle.
@@ -41,3 +51,8 @@ void drawSquares(const std::vector<GLfloat>& corners, const GLfloat colour[4]);
 
 // The colour last set (glColor*).
 const GLfloat* currentColour();
+
+// The end of a frame; whether the GPU has finished the last frame ended, so that no
+// second frame waits behind it.
+void endFrame();
+bool lastFrameFinished();

@@ -1,8 +1,6 @@
-// The viewer's keys as the page's buttons, for devices without a keyboard, in the
-// pairs the keys go in: each types its key as the keyboard would, a character or a
-// special key by GLUT's code, and shows what it does. A shifted twin ("!" for "1") has
-// no button of its own. The logic tests hold this table to the keys that act, as they
-// hold the README and the man page.
+// The page's buttons for the viewer's keys, in the pairs the keys go in: a character or
+// a special key by GLUT's code, and what it does; a shifted twin has none of its own.
+// The logic tests hold this table to the keys that act.
 #pragma once
 
 #include <GL/freeglut.h>

@@ -1,16 +1,7 @@
-// Keys in a page.
-// Supplies: glutKeyboardFunc and glutSpecialFunc, replaced at link time; watchKeys,
-// which starts listening; the page's key buttons (key_buttons.h), handed to it by
-// showKeyButtons; wasmPressKey, which those buttons call.
-// Characters act by the character typed, whatever the keyboard layout: emscripten's
-// GLUT maps key codes through a US table instead, so that "!" would arrive as "1".
-// Special keys act by the key's name (key_names.h). Keys act only while the focus is in
-// the viewer (its canvas, which has it from the start, or its buttons), so that a key
-// typed into anything else on the page, or by speech input, changes nothing by chance.
-// After each key the page hears the state (state.cpp).
+// Keys in a page: characters by the character typed, special keys by the key's name,
+// and a button for each key; they act only while the focus is in the viewer.
 // Limits: no key releases, no mouse and no touch: the viewer takes none.
-// Depends on: emscripten's html5 API; the page's Module.focusInViewer and
-// Module.onKeyButton (shell.html).
+// Depends on: emscripten's html5 API; state.cpp; the page's focusInViewer and onKeyButton.
 #include "keys.h"
 
 #include "key_buttons.h"

@@ -1,9 +1,5 @@
-// The marker cache in a page.
-// Supplies: drawCachedMarker (src/marker_cache.h).
-// The marker's geometry is recorded once a change of its shape and kept in GL
-// (gl.h), where the desktop keeps a display list: WebGL has none. Each marker then
-// places the geometry kept, and the placements are drawn together by instancing, one
-// draw a batch of the geometry.
+// The marker cache in a page, where WebGL has no display lists: the marker's shapes
+// recorded again once its shape changes and kept in GL, each marker a placement of them.
 // Limits: one marker shape at a time, as the scene has.
 // Depends on: shapes.cpp, gl.cpp.
 #include "marker_cache.h"
@@ -13,12 +9,12 @@
 
 #include <GL/freeglut.h>
 
+static bool kept = false;
 static MarkerShape keptShape;
-static unsigned keptAs = 0; // the geometry kept for keptShape; 0 for none
 
 void drawCachedMarker(const MarkerShape& shape, void (*draw)())
 {
-    if (keptAs == 0 || keptAs != keptGeometry() || !sameShape(keptShape, shape)) {
+    if (!kept || !sameShape(keptShape, shape)) {
         std::vector<ShapeBatch> batches;
         glPushMatrix();
         glLoadIdentity(); // recorded in the marker's own frame
@@ -28,7 +24,7 @@ void drawCachedMarker(const MarkerShape& shape, void (*draw)())
         glPopMatrix();
         keepGeometry(batches);
         keptShape = shape;
-        keptAs = keptGeometry();
+        kept = true;
     }
     placeGeometry();
 }

@@ -1,21 +1,11 @@
-// freeglut's shapes in a page.
-// Supplies: freeglut's client-array calls, as freeglut_shim.h renames them for its
-// fg_geometry.c (webEnableClientState, webDisableClientState, webVertexPointer,
-// webNormalPointer, webTexCoordPointer, webDrawArrays, webDrawElements);
-// recordShapesInto (shapes.h).
-// freeglut hands each shape to GL as client arrays in several draws, which WebGL has
-// not: here each shape is gathered into indexed batches of triangles or lines, one a
-// colour, with interleaved positions and normals, and either drawn at once or
-// recorded for the marker cache.
-// Limits: the arrays freeglut's shapes use (positions and normals as floats), and at
-// most 65535 vertices a batch; a shape drawn at once takes the place of the geometry
-// kept (gl.h).
+// freeglut's shapes in a page: each shape's client arrays gathered into indexed
+// batches of triangles or lines, one a colour, for the marker cache.
+// Limits: float positions and normals, 65535 vertices a batch, shapes only recorded.
 // Depends on: freeglut's fg_geometry.c, gl.cpp.
 #include "shapes.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 
 // The arrays freeglut points at; it always hands over tightly packed floats.
 static const GLfloat* positions = nullptr;
@@ -90,24 +80,21 @@ static std::vector<int> primitives(GLenum mode, const std::vector<int>& order, G
     }
 }
 
+// Recorded in the frame of the modelview matrix of the moment, with the current colour.
 static void gather(GLenum mode, const std::vector<int>& order)
 {
     GLenum kind;
     const std::vector<int> indices = primitives(mode, order, kind);
-    if (indices.empty() || !positions || !normals)
+    if (!recording || indices.empty() || !positions || !normals)
         return;
 
-    // Recorded in the frame of the modelview matrix of the moment; drawn at once in
-    // the current one.
-    GLfloat m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    if (recording)
-        glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    std::vector<ShapeBatch> now;
-    std::vector<ShapeBatch>& into = recording ? *recording : now;
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    std::vector<ShapeBatch>& into = *recording;
     const float* c = currentColour();
-    const int most = *std::max_element(indices.begin(), indices.end());
+    const int highestIndex = *std::max_element(indices.begin(), indices.end());
     if (into.empty() || into.back().mode != kind || !std::equal(c, c + 4, into.back().colour) ||
-        into.back().vertices.size() + static_cast<std::size_t>(most) >= 65535)
+        into.back().vertices.size() + static_cast<std::size_t>(highestIndex) >= 65535)
         into.push_back({kind, {c[0], c[1], c[2], c[3]}, {}, {}});
     ShapeBatch& batch = into.back();
 
@@ -119,31 +106,26 @@ static void gather(GLenum mode, const std::vector<int>& order)
         std::copy(m, m + 16, seen.matrix);
         seen.index.clear();
     }
-    if (seen.index.size() <= static_cast<std::size_t>(most))
-        seen.index.resize(static_cast<std::size_t>(most) + 1, -1);
+    if (seen.index.size() <= static_cast<std::size_t>(highestIndex))
+        seen.index.resize(static_cast<std::size_t>(highestIndex) + 1, -1);
 
     for (int i : indices) {
         int& at = seen.index[static_cast<std::size_t>(i)];
         if (at < 0) {
             const GLfloat* p = positions + 3 * i;
             const GLfloat* n = normals + 3 * i;
+            // The marker's turns and moves keep lengths: normals take the turn alone.
+            const double point[4] = {p[0], p[1], p[2], 1}, direction[4] = {n[0], n[1], n[2], 0};
+            double position[4], normal[4];
+            transform(m, point, position);
+            transform(m, direction, normal);
             ShapeVertex v;
-            for (int row = 0; row < 3; row++) {
-                v.position[row] =
-                    m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row];
-                // The marker's turns and moves keep lengths: normals take the turn alone.
-                v.normal[row] = m[row] * n[0] + m[4 + row] * n[1] + m[8 + row] * n[2];
-            }
+            std::copy(position, position + 3, v.position);
+            std::copy(normal, normal + 3, v.normal);
             at = static_cast<int>(batch.vertices.size());
             batch.vertices.push_back(v);
         }
         batch.indices.push_back(static_cast<GLushort>(at));
-    }
-    if (!recording) {
-        seen.positions = nullptr;
-        keepGeometry(now);
-        placeGeometry();
-        drawPlacements();
     }
 }
 

@@ -1,15 +1,9 @@
-// The viewer's state as the page hears it.
-// Supplies: tellPageTheState (state.h), which sets Module.viewerState and calls the
-// page's Module.onStateChanged with it.
-// Each piece is named once, here: the page says it in words and names its pause
-// button from it, and the tests read it.
-// Limits: what the keys and the pause change; the credits colour and the clock move
-// by themselves and are not told.
-// Depends on: the shared viewer state, pause.cpp; the page's Module.onStateChanged
-// (shell.html).
+// The viewer's state as the page hears it, each piece named once here.
+// Limits: what the keys and the pause change; the credits colour and the clock are not told.
+// Depends on: the shared viewer state; frame.cpp; the page's Module.onStateChanged.
 #include "state.h"
 
-#include "pause.h"
+#include "frame.h"
 #include "viewer_state.h"
 
 #include <emscripten/emscripten.h>
@@ -26,5 +20,5 @@ EM_JS(void, jsTellState, (int amount, double radius, double spacing, double over
 void tellPageTheState()
 {
     jsTellState(AmountSphere, sphereSize, spacing, vectorLength, xRot, yRot, functionFlag,
-                motionPaused);
+                motionPaused());
 }

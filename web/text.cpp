@@ -1,13 +1,8 @@
-// GLUT's 9-by-15 bitmap font, for a GL without glRasterPos and glBitmap.
-// Supplies: glRasterPos2i, glutBitmapString and glutBitmapHeight, replaced at link
-// time, and GLUT_BITMAP_9_BY_15's font record.
-// Each lit bit of a glyph becomes a one-pixel square, put where glBitmap would put its
-// fragment, and the squares are drawn unlit in one draw (gl.h).
-// Limits: the 9-by-15 font alone; the raster position is clipped as GL clips it, but
-// the text is not clipped at the window's edge glyph by glyph.
-// Depends on: freeglut's font data (fg_font_data.c), gl.cpp, density.cpp.
+// GLUT's 9-by-15 bitmap font for a GL without glRasterPos and glBitmap: each lit bit a
+// square, put where glBitmap would put its fragment, drawn unlit in one draw.
+// Limits: the 9-by-15 font alone; the text is not clipped glyph by glyph.
+// Depends on: freeglut's font data (fg_font_data.c), gl.cpp.
 #include "bitmap_font.h"
-#include "density.h"
 #include "gl.h"
 
 #include <GL/freeglut.h>
@@ -30,22 +25,20 @@ static struct {
 
 extern "C" void glRasterPos2i(GLint x, GLint y)
 {
-    GLfloat mv[16], pr[16];
+    GLfloat modelview[16], projection[16];
     GLint vp[4];
-    glGetFloatv(GL_MODELVIEW_MATRIX, mv);
-    glGetFloatv(GL_PROJECTION_MATRIX, pr);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, vp);
-    float eye[4], clip[4];
-    for (int row = 0; row < 4; row++)
-        eye[row] = mv[row] * x + mv[4 + row] * y + mv[12 + row];
-    for (int row = 0; row < 4; row++)
-        clip[row] =
-            pr[row] * eye[0] + pr[4 + row] * eye[1] + pr[8 + row] * eye[2] + pr[12 + row] * eye[3];
-    const float w = clip[3];
+    const double given[4] = {static_cast<double>(x), static_cast<double>(y), 0, 1};
+    double eye[4], clip[4];
+    transform(modelview, given, eye);
+    transform(projection, eye, clip);
+    const double w = clip[3];
     raster.valid =
         w > 0 && std::fabs(clip[0]) <= w && std::fabs(clip[1]) <= w && std::fabs(clip[2]) <= w;
-    raster.x = vp[0] + (clip[0] / w + 1.0f) * vp[2] / 2.0f;
-    raster.y = vp[1] + (clip[1] / w + 1.0f) * vp[3] / 2.0f;
+    raster.x = static_cast<float>(vp[0] + (clip[0] / w + 1.0) * vp[2] / 2.0);
+    raster.y = static_cast<float>(vp[1] + (clip[1] / w + 1.0) * vp[3] / 2.0);
     const float* c = currentColour();
     std::copy(c, c + 4, raster.colour);
 }
@@ -72,12 +65,8 @@ void glutBitmapString(void* fontID, const unsigned char* string)
 
     // Squares of one of the program's pixels: glyph bits run from the bottom row up,
     // most significant bit first, and each glyph's lower left corner is the raster
-    // position less the font's origin, rounded down. On a screen of more device pixels,
-    // each corner is put on the nearest device pixel: at a whole scale (two, three)
-    // every bit is a square of that many pixels a side, at any other the squares differ
-    // by a pixel at most, and no edge is ever blurred.
-    const double scale = deviceScale();
-    const auto device = [scale](float v) { return static_cast<GLfloat>(std::round(v * scale)); };
+    // position less the font's origin, rounded down; each corner on the nearest device
+    // pixel.
     std::vector<GLfloat> squares;
     float x = raster.x;
     for (; *string; string++) {
@@ -91,8 +80,10 @@ void glutBitmapString(void* fontID, const unsigned char* string)
         for (int row = 0; row < font->Height; row++)
             for (int col = 0; col < width; col++)
                 if (face[1 + row * bytes + col / 8] & (0x80 >> (col % 8))) {
-                    const GLfloat x0 = device(left + col), y0 = device(bottom + row),
-                                  x1 = device(left + col + 1), y1 = device(bottom + row + 1);
+                    const GLfloat x0 = toDevicePixels(left + col),
+                                  y0 = toDevicePixels(bottom + row),
+                                  x1 = toDevicePixels(left + col + 1),
+                                  y1 = toDevicePixels(bottom + row + 1);
                     squares.insert(squares.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
                 }
         x += width;

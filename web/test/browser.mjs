@@ -70,6 +70,19 @@ export const chromiumSetups = {
   'no WebGL': ['--disable-webgl', '--disable-3d-apis'],
 };
 
+// Headless Chromium keeps every page visible: a page is told it is hidden the way a
+// browser tells it, by document.hidden and a visibilitychange event. Gives back a
+// function that shows it again.
+async function toldHidden(page) {
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  return () => setHidden(false);
+}
+
 // Without the background networking flags Chromium tries, and fails, to reach
 // Google's servers.
 export async function launch(setup = 'swiftshader', device = { viewport: { width: 800, height: 700 }, deviceScaleFactor: 1 }) {
@@ -82,17 +95,20 @@ export async function launch(setup = 'swiftshader', device = { viewport: { width
   });
   context.setDefaultTimeout(deadline);
   context.setDefaultNavigationTimeout(deadline);
-  return { context, close: async () => { await context.close(); await rm(profile, { recursive: true, force: true }); } };
+  return {
+    context, hide: toldHidden,
+    close: async () => { await context.close(); await rm(profile, { recursive: true, force: true }); },
+  };
 }
 
 // The one wrapper of a page's WebGL, run before the page's own script: every method
 // of the context, and of each extension it hands out. It counts the frames drawn, at
 // each clear of the canvas, in window.framesDrawn, and the calls of each frame, from
-// one clear to the next, in window.callsPerFrame (the last ten, newest last); hides
-// the extensions named; hands each call to window.beforeWebGLCall, when set (the
-// benchmark records the page's draws); and runs window.afterNextFrame, when set, with
-// the context once a frame is drawn and before the browser shows it.
-function instrumentWebGL(hidden) {
+// one clear to the next, in window.callsPerFrame (the last ten, newest last); hands
+// each call to window.beforeWebGLCall, when set (the benchmark records the page's
+// draws); and runs window.afterNextFrame, when set, with the context once a frame is
+// drawn and before the browser shows it.
+function instrumentWebGL() {
   window.framesDrawn = 0;
   window.callsPerFrame = [];
   let calls = 0;
@@ -113,9 +129,7 @@ function instrumentWebGL(hidden) {
         }
         calls++;
         window.beforeWebGLCall?.(name, args);
-        if (name === 'getExtension' && hidden.includes(args[0])) return null;
         const result = real.apply(this, args);
-        if (name === 'getSupportedExtensions' && result) return result.filter((e) => !hidden.includes(e));
         if (name === 'getExtension' && result) wrap(Object.getPrototypeOf(result));
         return result;
       };
@@ -136,7 +150,7 @@ function instrumentWebGL(hidden) {
 }
 
 // GLUT's clock reads Date.now: pinned to the time last set, on this document and on
-// every one loaded after it (a reload keeps the pinned time). Only Date.now: the
+// every one loaded after it. Only Date.now: the
 // browser's own frames keep their pace, so that a page cannot ask for frames faster
 // than the browser draws them (Playwright's clock would run animation frames on its
 // own timer). null lets the clock run.
@@ -170,11 +184,11 @@ export async function framesAfter(page, after, more = 1) {
 // A fresh page of the browser, served from a server of its own (so that what a
 // browser reports of a page names its origin, see firefox.mjs), with its WebGL
 // wrapped and its console watched, given back once it has drawn a frame. Options:
-// clock, GLUT's clock pinned there (a time in ms, or null to let it run); hide,
-// extensions the page's WebGL lacks; prepare(page), scripts of the caller's own to
-// run before the page's; frames, how many to wait for (0: none, for a page that
+// clock, GLUT's clock pinned there (a time in ms, or null to let it run);
+// prepare(page), the caller's own set-up before the page loads (scripts to run before
+// the page's, a viewport); frames, how many to wait for (0: none, for a page that
 // cannot draw or waits to be told); and dir and file, the page's folder and file.
-export async function openPage(browser, { clock = null, hide = [], prepare = async () => {}, frames = 1,
+export async function openPage(browser, { clock = null, prepare = async () => {}, frames = 1,
   dir = process.env.QUARNELLE_WEB_PAGE, file = 'quarnelle.html' } = {}) {
   const server = await serve(dir, file);
   const page = await browser.context.newPage();
@@ -189,7 +203,7 @@ export async function openPage(browser, { clock = null, hide = [], prepare = asy
   };
   openPages.add(page);
   watchConsole(page);
-  await page.addInitScript(instrumentWebGL, hide);
+  await page.addInitScript(instrumentWebGL);
   await prepare(page);
   if (clock !== null) await pinClock(page, clock);
   await page.goto(server.url);

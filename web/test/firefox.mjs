@@ -37,7 +37,6 @@ function adapt(page, watchers) {
     textContent: () => page.$eval(selector, (e) => e.textContent),
     isVisible: () => page.$eval(selector, (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden'),
     waitFor: () => page.waitForSelector(selector, { visible: true, timeout: deadline }),
-    boundingBox: async () => (await page.$(selector)).boundingBox(),
   });
   let origin = null;
   return {
@@ -57,13 +56,10 @@ function adapt(page, watchers) {
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     keyboard: page.keyboard,
     locator,
-    screenshot: async (options) => Buffer.from(await page.screenshot(options)),
     title: () => page.title(),
     click: (selector) => page.click(selector),
     addScriptTag: (options) => page.addScriptTag(options),
     setViewportSize: (size) => page.setViewport(size),
-    reload: () => page.reload(),
-    waitForEvent: () => page.waitForNavigation({ waitUntil: 'load', timeout: deadline }),
     bringToFront: () => page.bringToFront(),
     close: () => page.close(),
   };
@@ -87,17 +83,26 @@ export async function launchFirefox({ webgl = true, width = 900, height = 800, d
   });
   const watchers = new Map();
   watchOutput(browser.process(), watchers);
+  const newPage = async () => {
+    const page = await browser.newPage();
+    page.setDefaultTimeout(deadline);
+    return adapt(page, watchers);
+  };
   return {
-    context: {
-      newPage: async () => {
-        const page = await browser.newPage();
-        page.setDefaultTimeout(deadline);
-        return adapt(page, watchers);
-      },
-    },
+    context: { newPage },
     // A window of its own, opened by a page as a popup with the given features
     // (left, top, width, height), blank until the caller loads it: a tab behind
     // another draws nothing.
+    // Firefox in a window hides a page for real when another tab comes to the front.
+    // Gives back a function that shows it again.
+    hide: async (page) => {
+      const other = await newPage();
+      await other.bringToFront();
+      return async () => {
+        await page.bringToFront();
+        await other.close();
+      };
+    },
     openWindow: async (opener, features) => {
       const known = new Set(browser.targets());
       const opened = browser.waitForTarget((t) => t.type() === 'page' && !known.has(t));

@@ -13,9 +13,12 @@
 import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { join } from 'node:path';
 import { setups, launchSetup, phone, openPage, closeLeftPages, canvasPixels, callsPerFrame,
   framesDrawn, framesAfter, pinClock, until, deadline } from './browser.mjs';
+import { narrowestViewport } from './webkit.mjs';
 import { references, matchesReference } from './pictures.mjs';
 
 const allCases = references(process.env.QUARNELLE_SOURCE_DIR);
@@ -24,7 +27,16 @@ const cases = allCases.filter((c) => !c.desktopOnly && !c.twice);
 // picture twice the size.
 const twiceCases = cases.filter((c) => allCases.some((t) => t.twice && t.name === `${c.name}-2x`));
 const keysCase = cases.find((c) => c.name === 'keys');
+const [screenshotCase, laterCase] = ['screenshot', 'later'].map((name) => cases.find((c) => c.name === name));
 const start = Date.parse('2026-01-01T00:00:00Z');
+// A key the viewer takes and that changes nothing, so it draws a frame, also while
+// paused (the space bar would press a focused button).
+const keyThatChangesNothing = 'q';
+const source = (path) => readFileSync(join(process.env.QUARNELLE_SOURCE_DIR, path), 'utf8');
+// The page's key buttons, one for each of key_buttons.h's keys.
+const keyButtonCount = source('web/key_buttons.h').match(/\{(?:'.'|0), (?:0|GLUT_KEY_\w+), "/g).length;
+// The special keys the viewer takes, as a browser names them.
+const viewerSpecialKeys = [...source('src/key_names.h').matchAll(/\{GLUT_KEY_\w+, "(\w+)"/g)].map((m) => m[1]);
 const chosen = process.env.QUARNELLE_WEB_SETUP;
 if (chosen && !setups.some((s) => s.id === chosen)) throw new Error(`no set-up ${chosen} in setups.json`);
 
@@ -67,8 +79,7 @@ async function judged(picture, reference, tolerance, label, creditsReference) {
 const plainKey = { '!': '1', '"': '2', '_': '-', '=': '+' };
 const buttonOf = (k) => `button[data-key="${k.special ?? plainKey[k.text] ?? k.text.toLowerCase()}"]`;
 
-// The frame a key draws: "q" changes nothing, but draws a frame, also while paused
-// (the space bar would press a focused button).
+// The frame a key draws.
 const keyFrame = (page, key) => canvasPixels(page, () => page.keyboard.type(key));
 
 const stateText = (page) => page.locator('#state').textContent();
@@ -108,34 +119,6 @@ async function drawsNoFrames(page, why) {
   const before = await framesDrawn(page);
   await new Promise((resolve) => setTimeout(resolve, 2000));
   assert.equal(await framesDrawn(page), before, `frames drawn while ${why}`);
-}
-
-// How each engine hides a page, as its driver allows. Headless Chromium keeps every
-// page visible, so the page is told it is hidden the way a browser tells it:
-// document.hidden and a visibilitychange event. Firefox in a window hides a page for
-// real when another tab comes to the front; WebKit when its window is minimised. Each
-// gives back a function that shows the page again.
-async function toldHidden(page) {
-  const setHidden = (hidden) => page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  await setHidden(true);
-  return () => setHidden(false);
-}
-async function behindAnotherTab(page, browser) {
-  const other = await browser.context.newPage();
-  await other.bringToFront();
-  return async () => {
-    await page.bringToFront();
-    await other.close();
-  };
-}
-async function minimised(page) {
-  const rect = await page.windowRect();
-  await page.minimize();
-  return () => page.restore(rect);
 }
 
 // Keys typed through the X server in the named layout, into the browser's window.
@@ -189,7 +172,6 @@ function drawingTests(setup, browser) {
     await judged(picture, reference, tolerance, `web-${label}-${name}`, credits);
     await closeClean(page);
   }
-  const hide = setup.firefox ? behindAnotherTab : setup.webkit ? minimised : toldHidden;
 
   test('a 640 by 480 canvas under the title Quarnelle', async () => {
     const page = await openPage(browser, { clock: start });
@@ -248,7 +230,7 @@ function drawingTests(setup, browser) {
     const page = await openPage(browser, { clock: start });
     const buttons = await page.evaluate(() => [...document.querySelectorAll('#keys button')]
       .map((b) => ({ key: b.dataset.key, shortcut: b.getAttribute('aria-keyshortcuts') })));
-    assert.equal(buttons.length, 15, 'buttons for the viewer\'s keys');
+    assert.equal(buttons.length, keyButtonCount, 'buttons for the viewer\'s keys');
     const onKeyboard = { Plus: '+' };
     const from = async (prepare, press) => {
       await page.keyboard.press('Home');
@@ -294,7 +276,7 @@ function drawingTests(setup, browser) {
   // the scene the Linux build draws in a window twice the size, within the set-up's
   // tolerance there; its credits line is each pixel of the program's a square of 2 by 2,
   // exactly. The wire frame too: its lines are one device pixel wide in both.
-  test('at density 2, a buffer of 1280 by 960 that draws the Linux build\'s pictures twice the size', async () => {
+  test('at density 2, a buffer twice the window\'s size that draws the Linux build\'s pictures twice the size', async () => {
     const dense = await launchSetup(setup, { density: 2 });
     try {
       for (const c of twiceCases) {
@@ -319,7 +301,7 @@ function drawingTests(setup, browser) {
       const cdp = await page.context().newCDPSession(page);
       const changes = [
         { width: 790, deviceScaleFactor: 2, buffer: [1280, 960] }, // denser
-        { width: 500, deviceScaleFactor: 2, buffer: [936, 702] }, // narrower, as dense
+        { width: 500, deviceScaleFactor: 2, buffer: [906, 680] }, // narrower, as dense: a box of 453
         { width: 780, deviceScaleFactor: 5, buffer: [2560, 1920] }, // denser than the cap
       ];
       for (const { width, deviceScaleFactor, buffer } of changes) {
@@ -361,21 +343,28 @@ function drawingTests(setup, browser) {
   });
 
   // Pause holds the spin's clock and the credits colour: a frame a key draws while
-  // paused shows the same picture however far the clock has moved on. Play goes on.
-  test('pause holds what moves by itself, keys still act, and play goes on', async () => {
+  // paused shows the same picture however far the clock has moved on, and keys still
+  // act. Play goes on from where the spin stopped, not from where the clock has got to:
+  // paused at the start picture's time, five seconds pass, and after Play the start
+  // picture again, then the later picture once the clock moves on by their difference.
+  test('pause holds what moves by itself, keys still act, and play goes on from where it stopped', async () => {
+    const pausedAt = start + screenshotCase.ms;
     const page = await openPage(browser, { clock: start });
+    await pinClock(page, pausedAt);
     await page.click('#pause');
     assert.equal(await page.locator('#pause').textContent(), 'Play');
-    const held = await keyFrame(page, 'q');
-    await pinClock(page, start + 1500);
-    assert.ok((await keyFrame(page, 'q')).rgb.equals(held.rgb), 'the picture moved while paused');
+    const held = await keyFrame(page, keyThatChangesNothing);
+    await pinClock(page, pausedAt + 5000);
+    assert.ok((await keyFrame(page, keyThatChangesNothing)).rgb.equals(held.rgb), 'the picture moved while paused');
     const wider = await keyFrame(page, 'x');
     assert.ok(!wider.rgb.equals(held.rgb), 'a key changed nothing while paused');
     assert.match(await stateText(page), /spacing 3.8,/);
-    await page.click('#pause');
+    await canvasPixels(page, () => page.keyboard.press('Home'));
+    const played = await canvasPixels(page, () => page.click('#pause'));
     assert.equal(await page.locator('#pause').textContent(), 'Pause');
-    await pinClock(page, start + 3000);
-    assert.ok(await until(async () => !(await canvasPixels(page)).rgb.equals(wider.rgb)), 'play did not go on');
+    await judged(played, screenshotCase.name, setup.tolerance, `web-${label}-played`);
+    await pinClock(page, pausedAt + 5000 + laterCase.ms - screenshotCase.ms);
+    await judged(await settledPicture(page), laterCase.name, setup.tolerance, `web-${label}-played-later`);
     await closeClean(page);
   });
 
@@ -403,7 +392,7 @@ function drawingTests(setup, browser) {
   test('a hidden page draws no frames, and draws again once shown', async () => {
     const page = await openPage(browser, { clock: start });
     await framesAfter(page, 0, 4);
-    const show = await hide(page, browser);
+    const show = await browser.hide(page);
     await page.waitForFunction(() => document.visibilityState === 'hidden');
     // A key asks for a frame, which the browser may still run: it draws nothing.
     await page.evaluate(() => window.dispatchEvent(new KeyboardEvent('keypress', { key: ' ', charCode: 32 })));
@@ -416,8 +405,9 @@ function drawingTests(setup, browser) {
 
   // A GPU reset or a driver update loses the context; WEBGL_lose_context does the
   // same on purpose. While it is lost the page draws nothing and says so; once it is
-  // restored the page goes on in place, without loading again: every key so far, the
-  // same clock, and the pause as it was, however far the clock moved on meanwhile.
+  // restored the page draws the picture again by itself, paused or not, and goes on in
+  // place, without loading again: every key so far, the same clock, and the pause as
+  // it was, however far the clock moved on meanwhile.
   for (const paused of [false, true]) {
     test(`a lost context stops the frames and says so; restored in place, the same scene${paused ? ', paused' : ''}`, async () => {
       const page = await openPage(browser, { clock: start });
@@ -434,46 +424,152 @@ function drawingTests(setup, browser) {
       assert.match(await page.locator('#status').textContent(), /lost/);
       await drawsNoFrames(page, 'the context was lost');
       if (paused) await pinClock(page, start + keysCase.ms + 1000);
-      const lostAt = await framesDrawn(page);
-      await page.evaluate(() => window.loseContext.restoreContext());
-      await framesAfter(page, lostAt);
+      const restored = await canvasPixels(page, () => page.evaluate(() => window.loseContext.restoreContext()));
       assert.equal(await page.evaluate(() => window.loadedOnce), true, 'the page loaded again');
       assert.equal(await page.locator('#status').isVisible(), false);
       assert.equal(await page.locator('#pause').textContent(), paused ? 'Play' : 'Pause');
-      const picture = paused ? await keyFrame(page, 'q') : await settledPicture(page);
-      await judged(picture, 'keys', setup.tolerance, `web-${label}-restored${paused ? '-paused' : ''}`);
-      await closeClean(page, [/^warning: .*WebGL context was lost\.$/]);
+      await judged(restored, keysCase.name, setup.tolerance, `web-${label}-restored${paused ? '-paused' : ''}`);
+      await closeClean(page, [lostOnPurpose]);
     });
   }
 
-  // A browser that cannot give the viewer what it needs as it starts: the page says
-  // why it cannot draw, in place of the canvas and its buttons, with one error on the
-  // console. A driver that fails a call; a browser with WebGL 1 alone.
-  const cannotStart = [
-    ['a WebGL call that fails as the viewer starts', () => {
-      WebGL2RenderingContext.prototype.getExtension = () => {
-        throw new Error('the graphics driver failed');
-      };
-    }, /could not start drawing with WebGL.*hardware acceleration/s,
-    /^error: Quarnelle: WebGL failed as the viewer started: .*the graphics driver failed$/],
-    ['a browser with WebGL 1 alone', () => {
-      const getContext = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
-        return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
-      };
-    }, /needs WebGL 2.*hardware acceleration/s,
-    /^error: Quarnelle: no WebGL 2 in this browser; the page says how to turn it on\.$/],
-  ];
-  for (const [what, prepare, words, error] of cannotStart) {
-    test(`${what}: the page says so`, async () => {
-      const page = await openPage(browser, { frames: 0, prepare: (p) => p.addInitScript(prepare) });
+  // The special keys the viewer takes, with Ctrl, Alt or Meta, are the browser's (the
+  // next and previous tab, back and forward): the viewer leaves them be, and leaves the
+  // browser its default. Dispatched in the page, so that no browser acts on them.
+  test('the viewer\'s special keys with Ctrl, Alt or Meta are left to the browser', async () => {
+    const page = await openPage(browser, { clock: start });
+    const pressed = (key, modifier) => page.evaluate(([k, m]) => {
+      const e = new KeyboardEvent('keydown', { key: k, [`${m}Key`]: true, bubbles: true, cancelable: true });
+      window.dispatchEvent(e);
+      return e.defaultPrevented;
+    }, [key, modifier]);
+    const before = await viewerState(page);
+    for (const key of viewerSpecialKeys) {
+      for (const modifier of ['ctrl', 'alt', 'meta'])
+        assert.equal(await pressed(key, modifier), false, `${modifier}+${key} was taken from the browser`);
+    }
+    assert.deepEqual(await viewerState(page), before, 'a key with a modifier changed the viewer');
+    assert.equal(await pressed('ArrowLeft', 'shift'), true, 'Shift+ArrowLeft is not the viewer\'s');
+    assert.notDeepEqual(await viewerState(page), before, 'Shift+ArrowLeft did not turn the lattice');
+    await closeClean(page);
+  });
+
+  // On a page taller than its window, the keys the viewer takes act and scroll
+  // nothing: on a phone or a small window the picture would slide away at each key.
+  test('the viewer\'s keys scroll nothing, on a page that can scroll', async () => {
+    const page = await openPage(browser, { clock: start,
+      prepare: (p) => p.setViewportSize({ width: Math.max(800, setup.webkit ? narrowestViewport : 0), height: 400 }) });
+    await page.locator('canvas').evaluate((c) => c.focus());
+    const scroll = () => page.evaluate(() => [scrollX, scrollY]);
+    await page.evaluate(() => scrollTo(0, 120));
+    await page.waitForFunction(() => scrollY === 120);
+    const before = await viewerState(page);
+    for (const key of [...viewerSpecialKeys, 'PageUp']) {
+      await page.keyboard.press(key);
+      assert.deepEqual(await scroll(), [0, 120], `${key} scrolled the page`);
+    }
+    await page.keyboard.type('zx');
+    assert.deepEqual(await scroll(), [0, 120], 'a character key scrolled the page');
+    assert.notDeepEqual(await viewerState(page), before, 'the keys did not act');
+    await closeClean(page);
+  });
+
+  // The canvas has its box from the first paint, so that nothing below it moves as the
+  // viewer starts: at a phone's width and a desktop's, its box as the document is
+  // parsed, and the heading below it, are where they are once a frame is drawn.
+  test('the canvas and what follows it stand still as the viewer starts', async () => {
+    for (const width of [390, 1000]) {
+      const viewport = { width: Math.max(width, setup.webkit ? narrowestViewport : 0), height: 800 };
+      const page = await openPage(browser, { clock: start, prepare: async (p) => {
+        await p.setViewportSize(viewport);
+        await p.addInitScript(() => document.addEventListener('DOMContentLoaded', () => {
+          window.boxesAtParse = ['canvas', 'h2'].map((s) => document.querySelector(s).getBoundingClientRect().toJSON());
+        }));
+      } });
+      const boxes = await page.evaluate(() => ({ parsed: window.boxesAtParse,
+        drawn: ['canvas', 'h2'].map((s) => document.querySelector(s).getBoundingClientRect().toJSON()) }));
+      assert.deepEqual(boxes.drawn, boxes.parsed, `the boxes of the canvas and the heading, ${viewport.width} wide`);
+      assert.ok(boxes.parsed[0].width > 0, `the canvas had no box as the document was parsed, ${viewport.width} wide`);
+      await closeClean(page);
+    }
+  });
+}
+
+// The browser's own note that the test lost the context on purpose.
+const lostOnPurpose = /^warning: .*WebGL context was lost\.$/;
+
+// Where the page cannot draw, it says why in place of the canvas and its buttons, with
+// one error on the console, and draws nothing: a browser without WebGL (as it has it
+// turned off, or without even its interfaces) or with WebGL 1 alone, a WebGL call that
+// fails as the viewer starts, and a shader the driver rejects, as the viewer starts or
+// once a lost context is restored. Each row: what, whether the set-up has WebGL, a
+// script before the page's own, what to do once the page has drawn (giving back the
+// frames drawn until then), the words, the error, and the other messages allowed.
+const turnItOn = /needs WebGL 2.*hardware acceleration/s;
+const couldNotDraw = /could not start drawing with WebGL.*hardware acceleration/s;
+const noWebGL2 = /^error: Quarnelle: no WebGL 2 in this browser; the page says how to turn it on\.$/;
+// Firefox notes once that its WebGL is off.
+const firefoxWebGLOff = /Failed to create WebGL context: WebGL is currently disabled/;
+const rejectShaders = () => {
+  const shaderSource = WebGL2RenderingContext.prototype.shaderSource;
+  WebGL2RenderingContext.prototype.shaderSource = function (shader, source) {
+    shaderSource.call(this, shader, `${source}\nnot GLSL at all;\n`);
+  };
+};
+const rejected = /^error: Quarnelle: the graphics driver rejected a shader: \S.*$/s;
+// Firefox notes that it cannot link a program whose shader did not compile.
+const firefoxLinkFailed = /WebGL warning: linkProgram: Must have a compiled vertex shader attached/;
+const cannotDraw = [
+  { what: 'without WebGL, as the browser has it', webgl: false, words: turnItOn, error: noWebGL2, allowed: [firefoxWebGLOff] },
+  { what: 'without even WebGL\'s interfaces', webgl: false, prepare: () => {
+    delete window.WebGLRenderingContext;
+    delete window.WebGL2RenderingContext;
+  }, words: turnItOn, error: noWebGL2, allowed: [firefoxWebGLOff] },
+  { what: 'a browser with WebGL 1 alone', webgl: true, prepare: () => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+    };
+  }, words: turnItOn, error: noWebGL2 },
+  { what: 'a WebGL call that fails as the viewer starts', webgl: true, prepare: () => {
+    WebGL2RenderingContext.prototype.getExtension = () => {
+      throw new Error('the graphics driver failed');
+    };
+  }, words: couldNotDraw, error: /^error: Quarnelle: WebGL failed as the viewer started: .*the graphics driver failed$/ },
+  { what: 'a shader the driver rejects as the viewer starts', webgl: true, prepare: rejectShaders, words: couldNotDraw,
+    error: rejected, allowed: [firefoxLinkFailed] },
+  { what: 'a shader the driver rejects once a lost context is restored', webgl: true, frames: 1,
+    then: async (page) => {
+      await page.evaluate(rejectShaders);
+      await page.evaluate(() => {
+        window.loseContext = document.querySelector('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+        window.loseContext.loseContext();
+      });
+      await page.locator('#status').waitFor({ state: 'visible' });
+      const drawn = await framesDrawn(page);
+      await page.evaluate(() => window.loseContext.restoreContext());
+      return drawn;
+    }, words: couldNotDraw, error: rejected, allowed: [lostOnPurpose, firefoxLinkFailed] },
+];
+
+function cannotDrawTests(setup, browser) {
+  for (const { what, webgl, prepare, frames = 0, then, words, error, allowed = [] } of cannotDraw) {
+    if (webgl !== (setup.webgl !== false)) continue;
+    test(`${what}: the page says why it cannot draw, once`, async () => {
+      const page = await openPage(browser, { frames, prepare: (p) => prepare && p.addInitScript(prepare) });
+      const drawn = then ? await then(page) : 0;
       await saysWhy(page, words);
-      assert.equal(page.messages.length, 1, page.messages.join('\n'));
-      assert.match(page.messages[0], error);
+      const errors = page.messages.filter((m) => m.startsWith('error: '));
+      assert.equal(errors.length, 1, page.messages.join('\n'));
+      assert.match(errors[0], error);
+      const others = page.messages.filter((m) => !m.startsWith('error: '));
+      assert.ok(others.every((m) => allowed.some((pattern) => pattern.test(m))), others.join('\n'));
+      assert.equal(await framesDrawn(page), drawn, 'frames drawn');
       await page.close();
     });
   }
 }
+
 // The page's words in place of the canvas and its buttons; and, as sixty of the
 // browser's frames go by, nothing more on the console: had the page tried to draw, it
 // would.
@@ -492,29 +588,9 @@ async function saysWhy(page, words) {
   assert.equal(page.messages.length, seen, `messages as frames went by:\n${page.messages.join('\n')}`);
 }
 
-// As on a machine whose GPU driver the browser does not trust, or where WebGL is
-// turned off: the page says so, once, and tries no frame. A browser may keep WebGL's
-// interfaces then (Chromium, Firefox) or have none (WebKit): the page says it either
-// way.
-function withoutWebglTests(setup, browser) {
-  const ways = [['as the browser has it', () => {}], ['without even its interfaces', (p) => p.addInitScript(() => {
-    delete window.WebGLRenderingContext;
-    delete window.WebGL2RenderingContext;
-  })]];
-  for (const [way, prepare] of ways) {
-    test(`the page says it needs WebGL and how to turn it on, once: ${way}`, async () => {
-      const page = await openPage(browser, { frames: 0, prepare });
-      await saysWhy(page, /needs WebGL.*hardware acceleration/s);
-      // One error, the page's own; Firefox notes once that its WebGL is off.
-      const errors = page.messages.filter((m) => m.startsWith('error: '));
-      assert.deepEqual(errors, ['error: Quarnelle: no WebGL 2 in this browser; the page says how to turn it on.']);
-      const others = page.messages.filter((m) => !m.startsWith('error: '));
-      assert.ok(others.every((m) => /Failed to create WebGL context: WebGL is currently disabled/.test(m)),
-        others.join('\n'));
-      await page.close();
-    });
-  }
+for (const setup of setups.filter((s) => !chosen || s.id === chosen)) {
+  inBrowser(setup, (browser) => {
+    if (setup.webgl !== false) drawingTests(setup, browser);
+    cannotDrawTests(setup, browser);
+  });
 }
-
-for (const setup of setups.filter((s) => !chosen || s.id === chosen))
-  inBrowser(setup, (browser) => (setup.webgl === false ? withoutWebglTests : drawingTests)(setup, browser));

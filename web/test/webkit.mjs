@@ -146,10 +146,6 @@ function webkitPage(driver, handle, current) {
         const e = document.querySelector(s);
         return !!e && e.getClientRects().length > 0;
       }, selector),
-      boundingBox: () => evaluate((s) => {
-        const r = document.querySelector(s).getBoundingClientRect();
-        return { x: r.x, y: r.y, width: r.width, height: r.height };
-      }, selector),
     }),
     click: async (selector) => run('POST', `/element/${await element(selector)}/click`, {}),
     title: () => run('GET', '/title'),
@@ -173,17 +169,15 @@ function webkitPage(driver, handle, current) {
       });
       if (!sized) throw new Error(`WebKit's viewport never became ${width} by ${height}: ${await viewport()}`);
     },
-    reload: () => run('POST', '/refresh', {}),
-    // The page loaded anew: a document other than the one at the call.
-    waitForEvent: async () => {
-      const before = await evaluate(() => (window.documentMark ??= Math.random()));
-      await page.waitForFunction((mark) => window.documentMark !== mark && document.readyState === 'complete', before);
-    },
     bringToFront: () => at(),
     moveTo: (x, y) => run('POST', '/window/rect', { x, y }),
-    minimize: () => run('POST', '/window/minimize', {}),
-    restore: async (rect) => run('POST', '/window/rect', rect),
-    windowRect: () => run('GET', '/window/rect'),
+    // WebKit hides a page when its window is minimised. Gives back a function that
+    // shows it again.
+    hide: async () => {
+      const rect = await run('GET', '/window/rect');
+      await run('POST', '/window/minimize', {});
+      return () => run('POST', '/window/rect', rect);
+    },
     // Back to the session's first window: a session without a window of its own
     // opens no other.
     close: async () => {
@@ -215,6 +209,7 @@ export async function launchWebKit({ webgl = true, width = 800, height = 700, de
         return page;
       },
     },
+    hide: (page) => page.hide(),
     close: () => driver.close(),
   };
 }
