@@ -1,6 +1,7 @@
 #include "shell.h"
 
 #include "controls.h"
+#include "geometry_option.h"
 #include "scene.h"
 #include "window.h"
 
@@ -140,9 +141,12 @@ static void limitInitialWindowSize()
 void createViewerWindow(int* argc, char** argv)
 {
     // Set before glutInit so that a -geometry option can still override them.
+    const bool geometrySized = geometryGivesSize(*argc, argv); // glutInit takes the option
     glutInitWindowSize(windowWidth, windowHeight);
     glutInitWindowPosition(windowX, windowY);
     glutInit(argc, argv);
+    if (!geometrySized)
+        glutInitWindowSize(windowWidth, windowHeight); // over the unset size glutInit wrote
     limitInitialWindowSize();
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Quarnelle");

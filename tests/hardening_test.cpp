@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/viewer.h"
+#include "window.h"
 
 #include <atomic>
 #include <cstdio>
@@ -13,9 +14,8 @@
 namespace {
 
 // Fails: ends with a message and a plain non-zero status. Runs: opens its window and
-// closes with 0. Either: one of the two, when the library's parse of the option
-// depends on memory it never set.
-enum class Outcome { Runs, Fails, Either };
+// closes with 0; OwnSize: the same, with the window at the size it asks for itself.
+enum class Outcome { Runs, OwnSize, Fails };
 
 struct CommandLine {
     const char* name;
@@ -54,13 +54,16 @@ TEST(Hardening, HostileCommandLinesRunOrFailCleanly)
          "failed to open display"},
         {"-display without value", {"-display"}, {}, Outcome::Fails, "-display parameter"},
         {"-geometry without value", {"-geometry"}, {}, Outcome::Fails, "-geometry parameter"},
-        {"malformed geometry", {"-geometry", "abc"}, {}, Outcome::Either, "BadValue"},
+        // Options that give no size leave the window at its own.
+        {"malformed geometry", {"-geometry", "abc"}, {}, Outcome::OwnSize, nullptr},
+        {"position alone", {"-geometry", "+100+100"}, {}, Outcome::OwnSize, nullptr},
+        {"width alone", {"-geometry", "300"}, {}, Outcome::OwnSize, nullptr},
         {"empty geometry", {"-geometry", "0x0"}, {}, Outcome::Fails, "BadValue"},
         {"no indirect GLX on this server", {"-indirect"}, {}, Outcome::Fails, "OpenGL"},
         {"huge geometry", {"-geometry", "65535x65535"}, {}, Outcome::Runs, nullptr},
         {"window off screen", {"-geometry", "300x200-5000-5000"}, {}, Outcome::Runs, nullptr},
-        {"unknown options", {"--frobnicate", "-x", "file.txt"}, {}, Outcome::Runs, nullptr},
-        {"very long argument", {std::string(100000, 'x')}, {}, Outcome::Runs, nullptr},
+        {"unknown options", {"--frobnicate", "-x", "file.txt"}, {}, Outcome::OwnSize, nullptr},
+        {"very long argument", {std::string(100000, 'x')}, {}, Outcome::OwnSize, nullptr},
         {"GLUT's own options",
          {"-gldebug", "-sync", "-direct", "-iconic"},
          {},
@@ -92,15 +95,22 @@ TEST(Hardening, HostileCommandLinesRunOrFailCleanly)
             const Geometry g = windowGeometry(dpy, win);
             EXPECT_LE(g.width, 16384);
             EXPECT_LE(g.height, 16384);
+            if (c.outcome == Outcome::OwnSize) {
+                EXPECT_EQ(g.width, windowWidth);
+                EXPECT_EQ(g.height, windowHeight);
+            }
             sendDeleteWindow(dpy, win);
             EXPECT_EQ(waitForExit(l.pid, busyMachineDeadlineMs), 0) << readFile(l.stderrPath);
             XSync(dpy, False);
         } else {
-            EXPECT_NE(c.outcome, Outcome::Runs) << "status " << status;
+            EXPECT_EQ(c.outcome, Outcome::Fails) << "status " << status << "\n"
+                                                 << readFile(l.stderrPath);
             // freeglut ends the process with status 1 on a fatal error of its own.
             EXPECT_EQ(status, 1) << (status >= 128 ? "ended by a signal" : "");
-            EXPECT_NE(readFile(l.stderrPath).find(c.message), std::string::npos)
-                << readFile(l.stderrPath);
+            if (c.message) {
+                EXPECT_NE(readFile(l.stderrPath).find(c.message), std::string::npos)
+                    << readFile(l.stderrPath);
+            }
         }
         if (status < 0 && !win)
             waitForExit(l.pid, 0);

@@ -1,0 +1,56 @@
+#include "geometry_option.h"
+
+#include <cctype>
+#include <cstring>
+
+// An optionally signed run of digits, as X reads each number of a geometry.
+static bool readInteger(const char*& text)
+{
+    const char* p = text;
+    if (*p == '+' || *p == '-')
+        ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p)))
+        return false;
+    while (std::isdigit(static_cast<unsigned char>(*p)))
+        ++p;
+    text = p;
+    return true;
+}
+
+static bool parsesWithSize(const char* p)
+{
+    if (*p == '=')
+        ++p;
+    bool width = false, height = false;
+    if (*p != '+' && *p != '-' && *p != 'x') {
+        if (!readInteger(p))
+            return false;
+        width = true;
+    }
+    if (*p == 'x' || *p == 'X') {
+        ++p;
+        if (!readInteger(p))
+            return false;
+        height = true;
+    }
+    // Then an x offset and an optional y offset, each a sign and a number that may
+    // carry a sign of its own.
+    for (int offset = 0; offset < 2 && (*p == '+' || *p == '-'); ++offset) {
+        ++p;
+        if (!readInteger(p))
+            return false;
+    }
+    return *p == '\0' && width && height;
+}
+
+bool geometryGivesSize(int argc, char** argv)
+{
+    const char* geometry = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-geometry") == 0)
+            geometry = argv[++i];
+        else if (std::strcmp(argv[i], "-display") == 0)
+            ++i; // its value is a display name, never an option
+    }
+    return geometry && parsesWithSize(geometry);
+}
