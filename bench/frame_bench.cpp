@@ -1,7 +1,10 @@
-// Milliseconds per frame of the whole display path, drawing every shape of every
-// marker with GLUT (plain) against the cached, culled path the viewer ships.
+// Milliseconds per frame of the whole display path: drawing every shape of every
+// marker with GLUT (plain) against the cached, culled path the viewer ships; and the
+// shipped path on a screen of scale 2 against scale 1.
 #include "scene.h"
+#include "screen.h"
 #include "viewer_state.h"
+#include "window.h"
 #include "support/gl_window.h"
 
 #include <GL/freeglut.h>
@@ -9,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <malloc.h>
 #include <map>
@@ -35,8 +39,29 @@ double timedFrame(ScenePath path)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Plain and cached frames take turns, so both see the same machine load; the
+// Two frames drawn in turn, so that both see the same machine load: their times a
+// frame in counters first and second, and the first's over the second's in ratio; the
 // iteration time is the pair.
+template <typename First, typename Second>
+void inTurn(benchmark::State& state, First first, Second second,
+            const std::array<const char*, 3>& counters)
+{
+    double a = 0, b = 0;
+    for (auto _ : state) {
+        const double x = first();
+        const double y = second();
+        a += x;
+        b += y;
+        state.SetIterationTime(x + y);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters[counters[0]] = a * 1000 / n;
+    state.counters[counters[1]] = b * 1000 / n;
+    state.counters[counters[2]] = a / b;
+    state.SetLabel(functionFlag ? "wire" : "solid");
+}
+
+// Plain and cached frames.
 void frames(benchmark::State& state)
 {
     resetViewerState();
@@ -44,19 +69,9 @@ void frames(benchmark::State& state)
     functionFlag = static_cast<int>(state.range(1));
     timedFrame(ScenePath::Plain);
     timedFrame(ScenePath::Cached); // builds the cache
-    double plain = 0, cached = 0;
-    for (auto _ : state) {
-        const double p = timedFrame(ScenePath::Plain);
-        const double c = timedFrame(ScenePath::Cached);
-        plain += p;
-        cached += c;
-        state.SetIterationTime(p + c);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["plain_ms"] = plain * 1000 / n;
-    state.counters["cached_ms"] = cached * 1000 / n;
-    state.counters["speedup"] = plain / cached;
-    state.SetLabel(functionFlag ? "wire" : "solid");
+    inTurn(
+        state, [] { return timedFrame(ScenePath::Plain); },
+        [] { return timedFrame(ScenePath::Cached); }, {"plain_ms", "cached_ms", "speedup"});
 }
 
 BENCHMARK(frames)
@@ -68,7 +83,40 @@ BENCHMARK(frames)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// Keeps each run's time per frame so the two paths can be set side by side.
+// The shipped path on a screen of scale 2 (its window 1280 by 960, the credits line's
+// font pixels 2 by 2) and of scale 1, each the second frame at its size.
+void scales(benchmark::State& state)
+{
+    resetViewerState();
+    AmountSphere = static_cast<int>(state.range(0));
+    functionFlag = static_cast<int>(state.range(1));
+    const auto frameAt = [](double scale) {
+        openTestWindow(static_cast<int>(std::lround(windowWidth * scale)),
+                       static_cast<int>(std::lround(windowHeight * scale)));
+        setScreenScale(scale);
+        timedFrame(ScenePath::Cached); // the first at a new size pays for its buffers
+        return timedFrame(ScenePath::Cached);
+    };
+    frameAt(2);
+    frameAt(1);
+    inTurn(
+        state, [&] { return frameAt(2); }, [&] { return frameAt(1); },
+        {"scale2_ms", "scale1_ms", "ratio"});
+    setScreenScale(1);
+    openTestWindow(windowWidth, windowHeight);
+}
+
+BENCHMARK(scales)
+    ->ArgNames({"size", "wire"})
+    ->ArgsProduct({{1, 5, 11}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Keeps each run's times per frame so that the two ways can be set side by side, a
+// table a benchmark.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -78,17 +126,21 @@ public:
             // With repetitions, the table takes their median.
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
                 continue;
+            char family[16] = {};
             int size = 0, wire = 0;
-            std::sscanf(run.benchmark_name().c_str(), "frames/size:%d/wire:%d", &size, &wire);
-            rows[{size, wire}] = {run.counters.at("plain_ms"), run.counters.at("cached_ms"),
-                                  run.counters.at("speedup")};
+            std::sscanf(run.benchmark_name().c_str(), "%15[a-z]/size:%d/wire:%d", family, &size, &wire);
+            const bool scale = std::string(family) == "scales";
+            rows[family][{size, wire}] = {run.counters.at(scale ? "scale1_ms" : "plain_ms"),
+                                          run.counters.at(scale ? "scale2_ms" : "cached_ms"),
+                                          run.counters.at(scale ? "ratio" : "speedup")};
         }
     }
-    void printTable() const
+    void printTable(const std::string& family, const char* heading) const
     {
-        std::printf("\n| lattice | spheres | plain ms/frame | shipped ms/frame | speed-up |\n");
-        std::printf("|---|---|---:|---:|---:|\n");
-        for (const auto& [key, row] : rows) {
+        if (!rows.count(family))
+            return;
+        std::printf("\n%s\n|---|---|---:|---:|---:|\n", heading);
+        for (const auto& [key, row] : rows.at(family)) {
             const auto [size, wire] = key;
             std::printf("| %dx%dx%d | %s | %.1f | %.1f | %.2fx |\n", size, size, size,
                         wire ? "wire" : "solid", row[0], row[1], row[2]);
@@ -96,7 +148,7 @@ public:
     }
 
 private:
-    std::map<std::tuple<int, int>, std::array<double, 3>> rows;
+    std::map<std::string, std::map<std::tuple<int, int>, std::array<double, 3>>> rows;
 };
 
 } // namespace
@@ -118,7 +170,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printTable();
+    reporter.printTable("frames",
+                        "| lattice | spheres | plain ms/frame | shipped ms/frame | speed-up |");
+    reporter.printTable("scales", "| lattice | spheres | scale 1 ms/frame | scale 2 ms/frame | scale 2 / 1 |");
     benchmark::Shutdown();
     return 0;
 }

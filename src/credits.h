@@ -10,5 +10,6 @@ void stepCreditsColour();
 // While held, frames step neither the counter nor the colour (the page's pause).
 void holdCreditsColour(bool held);
 
-// Draws the line in the current colour near the lower right corner.
+// Draws the line in the current colour near the lower right corner, at the screen's
+// scale.
 void showCredits();

@@ -7,6 +7,7 @@
 
 #include <GL/freeglut.h>
 #include <algorithm>
+#include <cmath>
 
 static const GLfloat light_ambient[] = {0.0f, 0.0f, 0.0f, 1.0f};
 static const GLfloat light_diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -83,7 +84,7 @@ void resize(int width, int height)
     glViewport(0, 0, width, height); // web: scaled to the screen's device pixels
     // The projection fits the viewport GL really set, clamped or not.
     GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport); // web: read back in CSS pixels
+    glGetIntegerv(GL_VIEWPORT, viewport); // web: read back in device pixels too
     const Frustum f = frustumFor(viewport[2], viewport[3]);
 
     glMatrixMode(GL_PROJECTION);
@@ -138,15 +139,18 @@ static void limitInitialWindowSize()
     glutInitWindowSize(width, height);
 }
 
-void createViewerWindow(int* argc, char** argv)
+void createViewerWindow(int* argc, char** argv, double scale)
 {
-    // Set before glutInit so that a -geometry option can still override them.
+    // Set before glutInit so that a -geometry option can still override them, in the
+    // screen's own pixels.
+    const int width = static_cast<int>(std::lround(windowWidth * scale));
+    const int height = static_cast<int>(std::lround(windowHeight * scale));
     const bool geometrySized = geometryGivesSize(*argc, argv); // glutInit takes the option
-    glutInitWindowSize(windowWidth, windowHeight);
+    glutInitWindowSize(width, height);
     glutInitWindowPosition(windowX, windowY);
     glutInit(argc, argv);
     if (!geometrySized)
-        glutInitWindowSize(windowWidth, windowHeight); // over the unset size glutInit wrote
+        glutInitWindowSize(width, height); // over the unset size glutInit wrote
     limitInitialWindowSize();
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutCreateWindow("Quarnelle");

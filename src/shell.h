@@ -1,8 +1,9 @@
 // The window, the fixed rendering state and the projection that follows the window.
 #pragma once
 
-// Opens the viewer window and sets it up; the caller then enters glutMainLoop.
-void createViewerWindow(int* argc, char** argv);
+// Opens the viewer window and sets it up; the caller then enters glutMainLoop. The
+// window opens at scale times its size, unless a -geometry option says otherwise.
+void createViewerWindow(int* argc, char** argv, double scale);
 
 // The fixed lighting, material, culling and depth state; needs a current context.
 void initRendering();

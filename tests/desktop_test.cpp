@@ -14,6 +14,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -219,21 +221,27 @@ protected:
     }
 };
 
-TEST_F(Desktop, FrameAt40x40AroundA640x480ClientArea)
+// At 100%, and on a desktop at 200% (Xft.dpi 192), whose client area is twice as large.
+TEST_F(Desktop, FrameAt40x40AroundTheClientAreaAtTheDesktopsScale)
 {
-    Viewer v;
-    ASSERT_NE(v.win, 0u);
-    const Window frame = frameOf(v.dpy, v.win);
-    ASSERT_NE(frame, v.win) << "openbox does not frame the window";
-    ASSERT_TRUE(waitUntil([&] {
-        const Geometry f = windowGeometry(v.dpy, frame);
-        return f.x == 40 && f.y == 40;
-    })) << "frame at " << windowGeometry(v.dpy, frame).x << "," << windowGeometry(v.dpy, frame).y;
-    const Geometry client = windowGeometry(v.dpy, v.win);
-    EXPECT_EQ(client.width, 640);
-    EXPECT_EQ(client.height, 480);
-    EXPECT_GT(client.y, 40) << "the title bar sits above the client area";
-    EXPECT_EQ(v.close(), 0);
+    for (const auto& [dpi, width, height] : {std::tuple{"96", 640, 480}, {"192", 1280, 960}}) {
+        SCOPED_TRACE(std::string("Xft.dpi ") + dpi);
+        setDesktopDpi(dpi);
+        Viewer v;
+        ASSERT_NE(v.win, 0u);
+        const Window frame = frameOf(v.dpy, v.win);
+        ASSERT_NE(frame, v.win) << "openbox does not frame the window";
+        ASSERT_TRUE(waitUntil([&] {
+            const Geometry f = windowGeometry(v.dpy, frame);
+            return f.x == 40 && f.y == 40;
+        })) << "frame at " << windowGeometry(v.dpy, frame).x << "," << windowGeometry(v.dpy, frame).y;
+        const Geometry client = windowGeometry(v.dpy, v.win);
+        EXPECT_EQ(client.width, width);
+        EXPECT_EQ(client.height, height);
+        EXPECT_GT(client.y, 40) << "the title bar sits above the client area";
+        EXPECT_TRUE(showsLattice(v.waitFor(showsLattice)));
+        EXPECT_EQ(v.close(), 0);
+    }
 }
 
 // While it cannot be seen the viewer sleeps in the event loop; shown again, it draws
@@ -305,21 +313,29 @@ TEST_F(Desktop, AltF4ClosesWithStatusZero)
     EXPECT_EQ(waitForExit(v.proc.pid, busyMachineDeadlineMs, true), 0);
 }
 
-// Through Xwayland under weston's headless backend: frames are drawn, and closing
-// the window ends the viewer with status 0.
-TEST(Wayland, DrawsFramesAndExitsZeroWhenClosed)
+// Through Xwayland under weston's headless backend, at 100% and at 200% (Xft.dpi 192,
+// as GNOME sets it with Xwayland's native scaling): the window at that scale, frames
+// drawn, and closing the window ends the viewer with status 0.
+TEST(Wayland, DrawsFramesAtTheDesktopsScaleAndExitsZeroWhenClosed)
 {
     if (!underWayland())
         GTEST_SKIP() << "runs under weston (ctest's wayland test)";
-    Viewer v;
-    ASSERT_NE(v.win, 0u) << "no window titled Quarnelle";
-    const Image first = v.waitFor(showsLattice);
-    ASSERT_TRUE(showsLattice(first));
-    auto turning = [&](const Image& now) {
-        return showsLattice(now) && latticeMoved(first, now);
-    };
-    EXPECT_TRUE(turning(v.waitFor(turning))) << "one frame, then no more";
-    EXPECT_EQ(v.close(), 0);
+    for (const auto& [dpi, width, height] : {std::tuple{"96", 640, 480}, {"192", 1280, 960}}) {
+        SCOPED_TRACE(std::string("Xft.dpi ") + dpi);
+        setDesktopDpi(dpi);
+        Viewer v;
+        ASSERT_NE(v.win, 0u) << "no window titled Quarnelle";
+        const Geometry client = windowGeometry(v.dpy, v.win);
+        EXPECT_EQ(client.width, width);
+        EXPECT_EQ(client.height, height);
+        const Image first = v.waitFor(showsLattice);
+        ASSERT_TRUE(showsLattice(first));
+        auto turning = [&](const Image& now) {
+            return showsLattice(now) && latticeMoved(first, now, width / 640.0);
+        };
+        EXPECT_TRUE(turning(v.waitFor(turning))) << "one frame, then no more";
+        EXPECT_EQ(v.close(), 0);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // change of shading, colour, light or material shows as surely as a moved shape.
 #include "controls.h"
 #include "scene.h"
+#include "screen.h"
 #include "support/gl_test.h"
 #include "support/pictures.h"
 
@@ -23,6 +24,7 @@ TEST_P(GoldenTest, FrameMatchesTheReferencePicture)
 {
     const Reference& c = GetParam();
     openTestWindow(c.width, c.height);
+    setScreenScale(c.scale);
     pinClock(c.ms);
     for (const CaseKey& k : c.keys) {
         if (k.special)
@@ -37,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, GoldenTest, ::testing::ValuesIn(references())
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');
+                             std::replace(name.begin(), name.end(), '.', '_');
                              return name;
                          });
 

@@ -111,13 +111,20 @@ public:
 };
 
 // The viewer built for Linux, counting its frames, or the Windows one through Wine.
-Launched start(bool windows, const PinnedClock& clock, const FrameCount& frames)
+// The copy of the Windows build its test runs, beside the pinned clock.
+const WindowsCopy& windowsCopy()
+{
+    static const WindowsCopy copy;
+    return copy;
+}
+
+Launched start(bool windows, const PinnedClock& clock, const FrameCount& frames,
+               const std::string& exe = "quarnelle.exe")
 {
     const std::string pinned = "QUARNELLE_FIXED_MS_FILE=" + clock.path;
     if (windows) {
-        static const WindowsCopy copy;
         const char* overrides = std::getenv("WINEDLLOVERRIDES");
-        return launch(wine, {(copy.dir / "quarnelle.exe").string()},
+        return launch(wine, {(windowsCopy().dir / exe).string()},
                       {pinned, std::string("WINEDLLOVERRIDES=") + (overrides ? overrides : "") +
                                    ";winmm=n"});
     }
@@ -219,6 +226,182 @@ TEST(Windows, DrawsTheLinuxBuildsPixelsAtStartAfterKeysAndAsTheClockMovesOn)
     EXPECT_GT(differingPixels(linux.afterKeys, linux.clockMovedOn), 1000);
     EXPECT_EQ(linux.status, 0);
     EXPECT_EQ(windows.status, 0);
+}
+
+// The screen's DPI as Wine gives it to the programs it starts (LogPixels), for one
+// stretch of a test; 96 again after.
+class ScreenDpi {
+public:
+    explicit ScreenDpi(int dpi)
+    {
+        set(dpi);
+    }
+    ~ScreenDpi()
+    {
+        set(96);
+    }
+
+private:
+    static void set(int dpi)
+    {
+        const std::string command = wine + " reg add \"HKCU\\Control Panel\\Desktop\" /v LogPixels" +
+                                    " /t REG_DWORD /d " + std::to_string(dpi) + " /f >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+};
+
+// The Windows build's window as it shows, against a reference picture of the Linux
+// build's: byte for byte, the credits line's colour apart (it follows the frame count,
+// and Wine starts slower), though where its font's bits are lit must match too. Waits
+// for the picture, or the deadline (or for a picture that holds still, and judges it).
+::testing::AssertionResult showsReference(Display* dpy, Window win, const std::string& name,
+                                          bool waitForIt = true)
+{
+    const Reference& r = reference(name);
+    const Image expected = readPng(r.path);
+    const Rect box = creditsBox(expected.width, expected.height, r.scale);
+    const auto lit = [&](const Image& img) {
+        std::vector<bool> bits;
+        for (int y = box.y0; y < box.y1; y++)
+            for (int x = box.x0; x < box.x1; x++)
+                bits.push_back(classify(img.at(x, y)) != Hue::White);
+        return bits;
+    };
+    Image shot;
+    const auto same = [&] {
+        const Geometry g = windowGeometry(dpy, win);
+        shot = grabWindow(dpy, win, g.width, g.height);
+        return shot.width == expected.width && shot.height == expected.height &&
+               withoutCredits(shot, r.scale).rgb == withoutCredits(expected, r.scale).rgb &&
+               lit(shot) == lit(expected);
+    };
+    if (!waitForIt) {
+        Image last;
+        waitUntil([&] {
+            const Image before = last;
+            same();
+            last = shot;
+            return showsLattice(shot) && shot.rgb == before.rgb;
+        });
+    }
+    if (waitForIt ? waitUntil(same) : same())
+        return ::testing::AssertionSuccess();
+    const bool linesAlike = shot.width == expected.width && shot.height == expected.height && lit(shot) == lit(expected);
+    return picturesMatch(withoutCredits(expected, r.scale), withoutCredits(shot, r.scale),
+                         "windows-" + name)
+           << (linesAlike ? "" : "\n  the credits line's glyphs differ");
+}
+
+// The Windows build, started as a user would (through its copy beside the pinned
+// clock), its window once it shows.
+struct WindowsViewer {
+    explicit WindowsViewer(const PinnedClock& clock, const std::string& exe = "quarnelle.exe")
+        : dpy(openDisplay()), proc(start(true, clock, frames, exe)),
+          win(waitForWindow(dpy, "Quarnelle", busyMachineDeadlineMs))
+    {
+    }
+    ~WindowsViewer()
+    {
+        if (proc.pid > 0)
+            waitForExit(proc.pid, 0);
+        std::remove(proc.stderrPath.c_str());
+        XCloseDisplay(dpy);
+    }
+    int close()
+    {
+        sendDeleteWindow(dpy, win);
+        const int status = waitForExit(proc.pid, busyMachineDeadlineMs);
+        proc.pid = -1;
+        return status;
+    }
+    FrameCount frames;
+    Display* dpy;
+    Launched proc;
+    Window win;
+};
+
+// On a screen of 192 DPI the program, aware of each monitor's DPI by its manifest,
+// opens at 1280 by 960 and draws what the Linux build draws on a desktop at 200%: the
+// start picture, then the keys case, byte for byte; it closes with status 0.
+TEST(Windows, OnAScreenOf192DpiDrawsTheLinuxBuildsPicturesAtScale2)
+{
+    const ScreenDpi dpi(192);
+    PinnedClock clock;
+    WindowsViewer v(clock);
+    ASSERT_NE(v.win, 0u) << "no window";
+    // GLUT's clock counts from glutInit, where the pinned clock read 0.
+    clock.set(reference("screenshot-2x").ms);
+    const Geometry g = windowGeometry(v.dpy, v.win);
+    EXPECT_EQ(g.width, 1280);
+    EXPECT_EQ(g.height, 960);
+    EXPECT_TRUE(showsReference(v.dpy, v.win, "screenshot-2x"));
+    const Reference keys = reference("keys-2x");
+    XSetInputFocus(v.dpy, v.win, RevertToPointerRoot, CurrentTime);
+    XSync(v.dpy, False);
+    const std::string typed = std::string(XKEYS) + " Quarnelle '" + keys.written + "'";
+    ASSERT_EQ(std::system(typed.c_str()), 0) << typed;
+    clock.set(keys.ms);
+    EXPECT_TRUE(showsReference(v.dpy, v.win, "keys-2x"));
+    EXPECT_EQ(v.close(), 0);
+}
+
+// Moved to a monitor of 144 DPI, as Windows tells a per-monitor-aware program
+// (WM_DPICHANGED, sent here by a program of the test's, since Wine has no monitors to
+// move between): the window takes the rectangle suggested, 960 by 720 inside, and draws
+// the Linux build's picture at 1.5, its credits line too.
+TEST(Windows, MovedToAMonitorOf144DpiTakesTheSuggestedSizeAndScale)
+{
+    PinnedClock clock;
+    WindowsViewer v(clock);
+    ASSERT_NE(v.win, 0u) << "no window";
+    clock.set(reference("screenshot-1.5x").ms);
+    EXPECT_TRUE(showsReference(v.dpy, v.win, "screenshot"));
+    const std::string moved = wine + " " + DPI_CHANGED + " 144 960 720";
+    ASSERT_EQ(std::system(moved.c_str()), 0) << moved;
+    const Geometry g = windowGeometry(v.dpy, v.win);
+    EXPECT_EQ(g.width, 960);
+    EXPECT_EQ(g.height, 720);
+    EXPECT_TRUE(showsReference(v.dpy, v.win, "screenshot-1.5x"));
+    EXPECT_EQ(v.close(), 0);
+}
+
+// A copy of the Windows build that its manifest declares unaware of DPI, the same bytes
+// but for the values of its two DPI settings, which Windows reads as "not aware".
+std::string unawareCopy()
+{
+    const auto dir = windowsCopy().dir;
+    std::ifstream in(dir / "quarnelle.exe", std::ios::binary);
+    std::string exe((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [aware, unaware] : {std::pair<std::string, std::string>{">true/pm<", ">unaware<"},
+                                         {">PerMonitorV2, PerMonitor<", ">unaware,unaware,unaware <"}}) {
+        const std::size_t at = exe.find(aware);
+        EXPECT_NE(at, std::string::npos) << "the manifest says no " << aware;
+        if (at != std::string::npos)
+            exe.replace(at, aware.size(), unaware);
+    }
+    std::ofstream(dir / "quarnelle-unaware.exe", std::ios::binary) << exe;
+    return "quarnelle-unaware.exe";
+}
+
+// Where Wine stretches the window of a program unaware of DPI, as Windows does (Wine
+// 10), the manifest is what keeps the picture sharp: the copy declared unaware shows a
+// window at least as large (its frame stretched too), but not the picture drawn at 2.
+// Wine 8 makes every process aware, with or without a manifest; there both draw alike.
+TEST(Windows, OnAScreenOf192DpiTheManifestIsWhatKeepsThePictureSharp)
+{
+    const ScreenDpi dpi(192);
+    PinnedClock clock;
+    WindowsViewer v(clock, unawareCopy());
+    ASSERT_NE(v.win, 0u) << "no window";
+    clock.set(reference("screenshot-2x").ms);
+    const bool sharp = showsReference(v.dpy, v.win, "screenshot-2x", false);
+    const Geometry g = windowGeometry(v.dpy, v.win);
+    std::printf("unaware copy: a window of %dx%d\n", g.width, g.height);
+    EXPECT_EQ(v.close(), 0);
+    if (sharp)
+        GTEST_SKIP() << "this Wine makes every process aware of DPI, manifest or not";
+    EXPECT_GE(g.width, 1280) << "an unaware window is not stretched here";
+    EXPECT_GE(g.height, 960);
 }
 
 } // namespace

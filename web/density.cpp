@@ -5,6 +5,7 @@
 #include "density.h"
 
 #include "gl.h"
+#include "screen_scale.h"
 
 #include <GL/freeglut.h>
 #include <algorithm>
@@ -89,6 +90,12 @@ void followDensity()
     fitBuffer();
     reshape();
     jsWatchScreen();
+}
+
+// The buffer's pixels to the window's: the credits line's font takes as many.
+double screenScale()
+{
+    return scale;
 }
 
 void glutReshapeFunc(void (*callback)(int, int))

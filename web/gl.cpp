@@ -1,5 +1,6 @@
 // The fixed-function GL the shared code calls, over WebGL 2: its state in memory, the
-// matrix stacks, light 0 and the front material, and two programs that draw it.
+// matrix stacks, light 0 and the front material, the credits' squares, and two
+// programs that draw them.
 // Limits: what the scene asks of GL (web/README.md); only the queries listed.
 // Depends on: WebGL 2 through emscripten's webgl headers and html5 API.
 #include "gl.h"
@@ -149,6 +150,15 @@ static std::vector<ShapeBatch> kept;
 static GLuint geometryVertices, geometryIndices, placementBuffer, squareBuffer, squareArray;
 static std::vector<GLuint> batchArrays;
 static std::vector<GLfloat> placements; // not yet drawn, perPlacement floats each
+// The credits' squares not yet drawn: x, y in the drawing buffer's pixels, two
+// triangles a square, all in one colour; and the client array they come from.
+static std::vector<GLfloat> pendingSquares;
+static GLfloat pendingSquaresColour[4];
+static struct {
+    GLenum type = GL_FLOAT;
+    GLsizei stride = 0;
+    const GLvoid* pointer = nullptr;
+} vertexArray;
 static GLsync frameFence = nullptr;
 
 // ---- Matrices.
@@ -164,11 +174,19 @@ static std::vector<Matrix>& stack()
     return gl.matrixMode == GL_PROJECTION ? gl.projection : gl.modelview;
 }
 
+static void flushSquares();
+// Draws all that waits to be drawn: the placements or the squares.
+static void flushPending()
+{
+    flushPlacements();
+    flushSquares();
+}
+
 // The projection changes what placements are drawn with.
 static GLfloat* changingTop()
 {
     if (gl.matrixMode == GL_PROJECTION)
-        flushPlacements();
+        flushPending();
     return stack().back().m;
 }
 
@@ -294,12 +312,18 @@ GLfloat toDevicePixels(double length)
     return static_cast<GLfloat>(std::round(length * gl.deviceScale));
 }
 
+// The viewport in the drawing buffer's pixels.
+static void deviceViewport(GLfloat v[4])
+{
+    for (int i = 0; i < 4; i++)
+        v[i] = toDevicePixels(gl.viewport[i]);
+}
+
 static void sendViewport()
 {
-    GLint v[4];
-    for (int i = 0; i < 4; i++)
-        v[i] = static_cast<GLint>(toDevicePixels(gl.viewport[i]));
-    emscripten_glViewport(v[0], v[1], v[2], v[3]);
+    GLfloat v[4];
+    deviceViewport(v);
+    emscripten_glViewport(GLint(v[0]), GLint(v[1]), GLsizei(v[2]), GLsizei(v[3]));
 }
 
 // All that WebGL holds of GL's state, as the program set it.
@@ -321,7 +345,7 @@ template <typename T> static bool flushAndSet(T& value, T to)
 {
     if (value == to)
         return false;
-    flushPlacements();
+    flushPending();
     value = to;
     return true;
 }
@@ -377,14 +401,14 @@ void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 
 void glClear(GLbitfield mask)
 {
-    flushPlacements();
+    flushPending();
     emscripten_glClear(mask);
 }
 
 // The program's viewport, in its own pixels; WebGL's in the drawing buffer's.
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 {
-    flushPlacements();
+    flushPending();
     const GLint v[4] = {x, y, width, height};
     std::copy(v, v + 4, gl.viewport);
     sendViewport();
@@ -394,7 +418,7 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
 
 void glLightfv(GLenum light, GLenum pname, const GLfloat* params)
 {
-    flushPlacements();
+    flushPending();
     if (light != GL_LIGHT0)
         return;
     if (pname == GL_AMBIENT)
@@ -414,7 +438,7 @@ void glLightfv(GLenum light, GLenum pname, const GLfloat* params)
 // The ambient and diffuse reflectance are the colour's (colour tracking).
 void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params)
 {
-    flushPlacements();
+    flushPending();
     if (face == GL_BACK)
         return;
     if (pname == GL_SPECULAR)
@@ -446,9 +470,11 @@ void glColor3ub(GLubyte r, GLubyte g, GLubyte b)
 
 void glGetIntegerv(GLenum pname, GLint* params)
 {
-    if (pname == GL_VIEWPORT)
-        std::copy(gl.viewport, gl.viewport + 4, params);
-    else if (pname == GL_MAX_VIEWPORT_DIMS)
+    if (pname == GL_VIEWPORT) { // in the drawing buffer's pixels, as the desktop has them
+        GLfloat v[4];
+        deviceViewport(v);
+        std::copy(v, v + 4, params);
+    } else if (pname == GL_MAX_VIEWPORT_DIMS)
         std::copy(gl.largestViewport, gl.largestViewport + 2, params);
     else
         std::fprintf(stderr, "quarnelle: glGetIntegerv(0x%x) is not supplied\n", pname);
@@ -630,13 +656,14 @@ static void makeBatchArrays()
 
 void keepGeometry(const std::vector<ShapeBatch>& batches)
 {
-    flushPlacements();
+    flushPending();
     kept = batches;
     makeBatchArrays();
 }
 
 void placeGeometry()
 {
+    flushSquares();
     const GLfloat* m = gl.modelview.back().m;
     placements.insert(placements.end(), m, m + 16);
     // The normal matrix: the inverse transpose of the modelview's upper 3 by 3, which is
@@ -690,24 +717,72 @@ void flushPlacements()
     }
 }
 
-void drawSquares(const std::vector<GLfloat>& corners, const GLfloat colour[4])
+static void flushSquares()
 {
-    flushPlacements();
-    if (squares.at.empty())
-        return;
-    GLfloat viewport[4];
-    for (int i = 0; i < 4; i++)
-        viewport[i] = toDevicePixels(gl.viewport[i]);
-    emscripten_glUseProgram(squares.id);
-    send(squares, Square::u_viewport, viewport);
-    send(squares, Square::u_colour, colour);
-    emscripten_glBindBuffer(GL_ARRAY_BUFFER, squareBuffer);
-    emscripten_glBufferData(GL_ARRAY_BUFFER,
-                            static_cast<GLsizeiptr>(corners.size() * sizeof(GLfloat)),
-                            corners.data(), GL_STREAM_DRAW);
-    emscripten_glBindVertexArray(squareArray);
-    emscripten_glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size() / 2));
+    if (!pendingSquares.empty() && !squares.at.empty()) {
+        GLfloat viewport[4];
+        deviceViewport(viewport);
+        emscripten_glUseProgram(squares.id);
+        send(squares, Square::u_viewport, viewport);
+        send(squares, Square::u_colour, pendingSquaresColour);
+        emscripten_glBindBuffer(GL_ARRAY_BUFFER, squareBuffer);
+        emscripten_glBufferData(GL_ARRAY_BUFFER,
+                                static_cast<GLsizeiptr>(pendingSquares.size() * sizeof(GLfloat)),
+                                pendingSquares.data(), GL_STREAM_DRAW);
+        emscripten_glBindVertexArray(squareArray);
+        emscripten_glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(pendingSquares.size() / 2));
+    }
+    pendingSquares.clear();
 }
+
+// A corner of the client array in the drawing buffer's pixels, as GL transforms it, on
+// the nearest pixel.
+static void cornerInBuffer(GLint i, GLfloat at[2])
+{
+    const GLsizei stride = vertexArray.stride ? vertexArray.stride : 2 * 4;
+    const auto* bytes = static_cast<const unsigned char*>(vertexArray.pointer) + i * stride;
+    double corner[4] = {0, 0, 0, 1}, eye[4], clip[4];
+    for (int c = 0; c < 2; c++)
+        corner[c] = vertexArray.type == GL_INT ? reinterpret_cast<const GLint*>(bytes)[c]
+                                               : reinterpret_cast<const GLfloat*>(bytes)[c];
+    transform(gl.modelview.back().m, corner, eye);
+    transform(gl.projection.back().m, eye, clip);
+    GLfloat viewport[4];
+    deviceViewport(viewport);
+    for (int c = 0; c < 2; c++)
+        at[c] = std::round(viewport[c] + (clip[c] / clip[3] + 1) * viewport[2 + c] / 2);
+}
+
+extern "C" {
+
+void glEnableClientState(GLenum) {}
+void glDisableClientState(GLenum) {}
+
+void glVertexPointer(GLint, GLenum type, GLsizei stride, const GLvoid* pointer)
+{
+    vertexArray = {type, stride, pointer};
+}
+
+// The credits' squares: quads of the client array, unlit, in the colour, drawn with
+// the rest of them once the state changes.
+void glDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    if (mode != GL_QUADS || !vertexArray.pointer)
+        return;
+    flushPlacements();
+    if (!std::equal(gl.colour, gl.colour + 4, pendingSquaresColour))
+        flushSquares();
+    std::copy(gl.colour, gl.colour + 4, pendingSquaresColour);
+    for (GLint q = first; q + 3 < first + count; q += 4) {
+        GLfloat c[4][2];
+        for (int i = 0; i < 4; i++)
+            cornerInBuffer(q + i, c[i]);
+        for (int i : {0, 1, 2, 0, 2, 3})
+            pendingSquares.insert(pendingSquares.end(), c[i], c[i] + 2);
+    }
+}
+
+} // extern "C"
 
 void makeGLObjects()
 {
@@ -719,6 +794,7 @@ void makeGLObjects()
     makeProgram(lit, litAttributes, LIT_UNIFORMS(UNIFORM_DECLARATION), litVertexMain);
     makeProgram(squares, squareAttributes, SQUARE_UNIFORMS(UNIFORM_DECLARATION), squareVertexMain);
     placements.clear();
+    pendingSquares.clear();
     frameFence = nullptr; // a lost context's went with it
     for (GLuint* buffer : {&geometryVertices, &geometryIndices, &placementBuffer, &squareBuffer})
         emscripten_glGenBuffers(1, buffer);
@@ -735,7 +811,7 @@ void makeGLObjects()
 
 void endFrame()
 {
-    flushPlacements();
+    flushPending();
     if (frameFence)
         emscripten_glDeleteSync(frameFence);
     frameFence = emscripten_glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);

@@ -45,10 +45,6 @@ void keepGeometry(const std::vector<ShapeBatch>& batches);
 void placeGeometry();
 void flushPlacements();
 
-// Squares of the credits line, as x, y pairs in the drawing buffer's pixels, in one
-// colour, unlit, over the whole depth range's middle.
-void drawSquares(const std::vector<GLfloat>& corners, const GLfloat colour[4]);
-
 // The colour last set (glColor*).
 const GLfloat* currentColour();
 

@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv)
 {
-    createViewerWindow(&argc, argv);
+    createViewerWindow(&argc, argv, 1.0); // in CSS pixels: the density goes to the buffer
     startMotion();
     followDensity();
     watchKeys();

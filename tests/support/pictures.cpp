@@ -237,24 +237,12 @@ std::size_t creditsDifferAtScale(const Image& expected, const Image& actual)
 
 } // namespace
 
-// The credits box of a picture drawn at a finer scale, in its own pixels, rows from the
-// top.
-Rect scaledCreditsBox(const Image& program, const Image& device)
-{
-    const double scale = double(device.width) / program.width;
-    const auto at = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
-    const Rect box = creditsBox(program.width, program.height);
-    return {at(box.x0), device.height - at(program.height - box.y0), at(box.x1),
-            device.height - at(program.height - box.y1)};
-}
-
 ::testing::AssertionResult picturesMatch(const Image& expected, const Image& actual,
-                                         const std::string& name, Tolerance tolerance,
-                                         const Image* creditsReference)
+                                         const std::string& name, Tolerance tolerance, double scale)
 {
     std::ostringstream why;
     // Drawn at a finer scale: as many device pixels a side, give or take the rounding.
-    const bool finer = !creditsReference && actual.width > expected.width &&
+    const bool finer = actual.width > expected.width &&
                        std::abs(double(actual.height) / actual.width * expected.width - expected.height) < 1;
     const Image judged = finer ? reducedTo(actual, expected.width, expected.height) : actual;
     bool match =
@@ -264,15 +252,13 @@ Rect scaledCreditsBox(const Image& program, const Image& device)
             << actual.width << "x" << actual.height;
     } else {
         const std::size_t pixels = expected.rgb.size() / 3;
-        const Rect credits = creditsBox(expected.width, expected.height);
-        const Rect scaledCredits =
-            creditsReference ? scaledCreditsBox(*creditsReference, actual) : Rect{0, 0, 0, 0};
+        const Rect credits = creditsBox(expected.width, expected.height, scale);
         std::size_t differing = 0, farOff = 0, inCredits = 0;
         for (std::size_t i = 0; i < pixels; i++) {
             const int step = largestStep(expected, judged, i);
             const int x = static_cast<int>(i % expected.width), y = static_cast<int>(i / expected.width);
             const bool inLine = inside(credits, x, y);
-            if ((finer || creditsReference) && (inLine || inside(scaledCredits, x, y)))
+            if (finer && inLine)
                 continue;
             differing += step > 0;
             farOff += step > farOffLevels();
@@ -280,8 +266,6 @@ Rect scaledCreditsBox(const Image& program, const Image& device)
         }
         if (finer)
             inCredits = creditsDifferAtScale(expected, actual);
-        if (creditsReference)
-            inCredits = creditsDifferAtScale(*creditsReference, actual);
         match = differing <= tolerance.differing * double(pixels) &&
                 farOff <= tolerance.farOff * double(pixels) && inCredits == 0;
         if (finer)
@@ -290,7 +274,7 @@ Rect scaledCreditsBox(const Image& program, const Image& device)
             why << name;
         why << ": " << differing << " of " << pixels << " pixels differ, " << farOff
             << " by more than " << farOffLevels() << " levels, " << inCredits
-            << " in the credits line" << (finer || creditsReference ? " at the finer scale" : "") << " (allowed: "
+            << " in the credits line" << (finer ? " at the finer scale" : "") << " (allowed: "
             << tolerance.differing * 100 << "%, " << tolerance.farOff * 100 << "% and none)";
         if (match)
             return ::testing::AssertionSuccess() << why.str();
@@ -371,7 +355,7 @@ std::string glStack()
     const std::vector<std::string> stacks = listedStacks();
     const std::string here = glStack();
     if (std::find(stacks.begin(), stacks.end(), here) != stacks.end())
-        return picturesMatch(expected, actual, name);
+        return picturesMatch(expected, actual, name, {}, reference(name).scale);
     // The same driver on another processor, or another driver: more than the
     // tolerance allows, and something is wrong.
     const bool otherVectors =
@@ -387,5 +371,5 @@ std::string glStack()
                 "at most %g%% by more than %d levels\n",
                 name.c_str(), listed.c_str(), here.c_str(), tolerance.differing * 100,
                 tolerance.farOff * 100, farOffLevels());
-    return picturesMatch(expected, actual, name, tolerance);
+    return picturesMatch(expected, actual, name, tolerance, reference(name).scale);
 }

@@ -24,10 +24,10 @@ int differingPixels(const Image& a, const Image& b);
 // An 8-bit RGB PNG as writePng writes it; an empty image if it cannot be read.
 Image readPng(const std::string& path);
 
-// Passes when the pictures match within the tolerance, and the credits line exactly.
-// Otherwise writes the expected and actual pictures and a diff image, named for the
-// comparison, into the build tree's picture folder, and the failure message gives
-// their paths.
+// Passes when the pictures match within the tolerance, and the credits line (where it
+// stands at the expected picture's scale) exactly. Otherwise writes the expected and
+// actual pictures and a diff image, named for the comparison, into the build tree's
+// picture folder, and the failure message gives their paths.
 //
 // An actual picture of more pixels, in the same proportions, was drawn at a finer
 // scale (a screen of more device pixels to the program's one): it is reduced to the
@@ -35,15 +35,9 @@ Image readPng(const std::string& path);
 // line apart; and the credits line is judged exactly at the finer scale, as the
 // expected picture's pixels there, each the square of device pixels between its
 // corners put on the nearest device pixel.
-//
-// With a credits reference, the expected picture is the scene as the Linux build draws
-// it in a window as large as the actual picture, whose own credits line stands
-// elsewhere: the pictures are judged pixel for pixel but for both credits lines, and
-// the actual picture's credits line exactly, at its finer scale, against the credits
-// reference's.
 ::testing::AssertionResult picturesMatch(const Image& expected, const Image& actual,
                                          const std::string& name, Tolerance tolerance = {},
-                                         const Image* creditsReference = nullptr);
+                                         double scale = 1);
 
 // A picture reduced to a smaller size, each pixel the mean of the area it covers.
 Image reducedTo(const Image& img, int width, int height);

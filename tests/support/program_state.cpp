@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "credits.h"
 #include "scene.h"
+#include "screen.h"
 #include "viewer_state.h"
 
 bool operator==(const ViewerValues& a, const ViewerValues& b)
@@ -83,6 +84,7 @@ void resetProgramState()
     slices = stacks = 30;
     setCreditsValues({255, 0, 0, 0});
     holdCreditsColour(false);
+    setScreenScale(1.0);
     setElapsedClock(nullptr);
     setScenePath(ScenePath::Cached);
 }

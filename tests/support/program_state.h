@@ -27,8 +27,8 @@ std::ostream& operator<<(std::ostream& os, const CreditsValues& c);
 CreditsValues creditsValues();
 void setCreditsValues(const CreditsValues& c);
 
-// The viewer state, the credits colour, its frame counter and its hold, the spin's
-// clock and the way frames are drawn.
+// The viewer state, the credits colour, its frame counter and its hold, the screen's
+// scale, the spin's clock and the way frames are drawn.
 void resetProgramState();
 
 // Pins the spin's clock at a number of milliseconds; the reset unpins it.

@@ -64,9 +64,13 @@ const Cases& cases()
                     bad("malformed: " + line);
                 r.path = std::string(QUARNELLE_SOURCE_DIR) + "/" + r.path;
                 r.keys = parseKeys(keys);
-                std::string where;
-                if (words >> where && where != "desktop" && where != "2x")
-                    bad("malformed: " + line);
+                r.written = keys == "-" ? "" : keys;
+                for (std::string mark; words >> mark;) {
+                    char x = 0;
+                    std::istringstream scale(mark);
+                    if (mark != "desktop" && !(scale >> r.scale >> x && x == 'x' && scale.peek() == EOF))
+                        bad("malformed: " + line);
+                }
                 c.pictures.push_back(r);
             } else if (kind == "far-off") {
                 if (!(words >> c.farOffLevels))

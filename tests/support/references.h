@@ -18,6 +18,8 @@ struct Reference {
     int width, height;
     int ms;
     std::vector<CaseKey> keys;
+    std::string written; // the keys as the file writes them ("" for none)
+    double scale = 1;    // the screen's: device pixels to one of the viewer's own
 };
 
 // How far two pictures may differ: the share of pixels that differ at all, and the

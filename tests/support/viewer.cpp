@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <sys/wait.h>
 
@@ -32,8 +33,14 @@ Window frameOf(Display* dpy, Window win)
     return win;
 }
 
-Viewer::Viewer(const std::vector<std::string>& args)
-    : dpy(openDisplay()), proc(launch(viewerProgram, args))
+void setDesktopDpi(const std::string& value)
+{
+    const std::string command = "printf 'Xft.dpi: %s\\n' '" + value + "' | xrdb -merge";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+Viewer::Viewer(const std::vector<std::string>& args, const std::vector<std::string>& env)
+    : dpy(openDisplay()), proc(launch(viewerProgram, args, env))
 {
     if (dpy)
         win = waitForWindow(dpy, "Quarnelle", 30000);

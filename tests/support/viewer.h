@@ -19,10 +19,16 @@ Image grabOnScreen(Display* dpy, Window win);
 // root, or the window itself when nothing frames it.
 Window frameOf(Display* dpy, Window win);
 
-// One running viewer, closed the way a window manager would close it.
+// The scale the display's desktop asks programs for, as KDE Plasma and GNOME set it:
+// its Xft.dpi resource, merged with xrdb.
+void setDesktopDpi(const std::string& value);
+
+// One running viewer, closed the way a window manager would close it; env as launch
+// takes it.
 class Viewer {
 public:
-    explicit Viewer(const std::vector<std::string>& args = {});
+    explicit Viewer(const std::vector<std::string>& args = {},
+                    const std::vector<std::string>& env = {});
     ~Viewer();
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;

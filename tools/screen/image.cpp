@@ -1,6 +1,7 @@
 #include "screen/image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <png.h>
@@ -39,10 +40,14 @@ int countHue(const Image& img, Hue hue)
     return countHue(img, hue, {0, 0, img.width, img.height});
 }
 
-Rect creditsBox(int width, int height)
+Rect creditsBox(int width, int height, double scale)
 {
-    const int left = width - creditsLineInset, baseline = height - creditsLineBaseline;
-    return {left, baseline - 12, left + creditsLineWidth, baseline + 4};
+    // As the line's squares stand: placed in the viewer's own pixels (rows counted from
+    // the bottom), then put on the screen's.
+    const auto at = [scale](double v) { return static_cast<int>(std::lround(v * scale)); };
+    const double left = std::floor(width / scale - creditsLineInset + 1e-6);
+    return {at(left), height - at(creditsLineBaseline + 12), at(left + creditsLineWidth),
+            height - at(creditsLineBaseline - 4)};
 }
 
 Image blackedOut(Image img, Rect area)
@@ -53,15 +58,15 @@ Image blackedOut(Image img, Rect area)
     return img;
 }
 
-Image withoutCredits(Image img)
+Image withoutCredits(Image img, double scale)
 {
-    const Rect box = creditsBox(img.width, img.height);
+    const Rect box = creditsBox(img.width, img.height, scale);
     return blackedOut(std::move(img), box);
 }
 
-bool latticeMoved(const Image& before, const Image& now)
+bool latticeMoved(const Image& before, const Image& now, double scale)
 {
-    return withoutCredits(before).rgb != withoutCredits(now).rgb;
+    return withoutCredits(before, scale).rgb != withoutCredits(now, scale).rgb;
 }
 
 bool writePng(const Image& img, const std::string& path)

@@ -104,11 +104,15 @@ export async function launch(setup = 'swiftshader', device = { viewport: { width
 // The one wrapper of a page's WebGL, run before the page's own script: every method
 // of the context, and of each extension it hands out. It counts the frames drawn, at
 // each clear of the canvas, in window.framesDrawn, and the calls of each frame, from
-// one clear to the next, in window.callsPerFrame (the last ten, newest last); hands
+// one clear to the next, in window.callsPerFrame (the last ten, newest last), but for
+// what the page asks at each animation frame while it waits (whether the context is
+// lost, whether the GPU has finished the last frame), which are no calls of a frame's
+// own and as many as the GPU is slow; hands
 // each call to window.beforeWebGLCall, when set (the benchmark records the page's
 // draws); and runs window.afterNextFrame, when set, with the context once a frame is
 // drawn and before the browser shows it.
 function instrumentWebGL() {
+  const perAnimationFrame = new Set(['isContextLost', 'getSyncParameter']);
   window.framesDrawn = 0;
   window.callsPerFrame = [];
   let calls = 0;
@@ -127,7 +131,7 @@ function instrumentWebGL() {
           window.framesDrawn++;
           context = this;
         }
-        calls++;
+        if (!perAnimationFrame.has(name)) calls++;
         window.beforeWebGLCall?.(name, args);
         const result = real.apply(this, args);
         if (name === 'getExtension' && result) wrap(Object.getPrototypeOf(result));

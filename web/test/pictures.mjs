@@ -27,33 +27,32 @@ export function toPng(width, height, rgba) {
 
 // Each picture case: its name, size, the spin's clock, and its keys in order, each
 // { text } (a character) or { special } (a key by the name a browser gives it, as the
-// file writes it), with the key as the file writes it; whether only the desktop draws
-// it, and whether it is another case twice the size.
+// file writes it), with the key as the file writes it; the screen's scale, and whether
+// only the desktop draws it.
 export function references(sourceDir) {
   const text = readFileSync(join(sourceDir, 'tests/golden/references.txt'), 'utf8');
   const cases = [];
   for (const line of text.split('\n')) {
-    const [kind, name, , width, height, ms, keys, where] = line.trim().split(/\s+/);
+    const [kind, name, , width, height, ms, keys, ...marks] = line.trim().split(/\s+/);
     if (kind !== 'picture') continue;
     const parsed = keys === '-' ? [] : [...keys.matchAll(/<(\w+)>|(.)/g)].map(([written, special, ch]) =>
       (special ? { special, written } : { text: ch, written }));
-    cases.push({ name, width: +width, height: +height, ms: +ms, keys: parsed, desktopOnly: where === 'desktop',
-      twice: where === '2x' });
+    const scale = marks.map((m) => /^([\d.]+)x$/.exec(m)).find(Boolean);
+    cases.push({ name, width: +width, height: +height, ms: +ms, keys: parsed, desktopOnly: marks.includes('desktop'),
+      scale: scale ? Number(scale[1]) : 1 });
   }
   return cases;
 }
 
 // Whether a PNG matches the named reference within the named tolerance; the verdict
-// says how far off it is, and where the pictures are when it fails. With a credits
-// reference, the reference is the scene at the PNG's size and the credits line is
-// judged against the credits reference's at that scale.
-export async function matchesReference(reference, png, tolerance, label, creditsReference) {
+// says how far off it is, and where the pictures are when it fails.
+export async function matchesReference(reference, png, tolerance, label) {
   const dir = await mkdtemp(join(tmpdir(), 'quarnelle-picture-'));
   const actual = join(dir, 'actual.png');
   try {
     await writeFile(actual, png);
     const { stdout } = await promisify(execFile)(process.env.QUARNELLE_COMPARE_PICTURES,
-      [reference, actual, tolerance, label, ...(creditsReference ? [creditsReference] : [])]);
+      [reference, actual, tolerance, label]);
     return { ok: true, report: stdout.trim() };
   } catch (e) {
     if (e.code !== 1) throw e;

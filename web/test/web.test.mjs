@@ -22,10 +22,11 @@ import { narrowestViewport } from './webkit.mjs';
 import { references, matchesReference } from './pictures.mjs';
 
 const allCases = references(process.env.QUARNELLE_SOURCE_DIR);
-const cases = allCases.filter((c) => !c.desktopOnly && !c.twice);
+const cases = allCases.filter((c) => !c.desktopOnly && c.scale === 1);
 // The cases drawn at two device pixels to a CSS pixel, each against the Linux build's
-// picture twice the size.
-const twiceCases = cases.filter((c) => allCases.some((t) => t.twice && t.name === `${c.name}-2x`));
+// picture on a screen of scale 2.
+const twiceCases = allCases.filter((c) => !c.desktopOnly && c.scale === 2)
+  .map((twice) => ({ twice, c: cases.find((c) => `${c.name}-2x` === twice.name) }));
 const keysCase = cases.find((c) => c.name === 'keys');
 const [screenshotCase, laterCase] = ['screenshot', 'later'].map((name) => cases.find((c) => c.name === name));
 const start = Date.parse('2026-01-01T00:00:00Z');
@@ -68,8 +69,8 @@ async function typeKeys(page, keys) {
   }
 }
 
-async function judged(picture, reference, tolerance, label, creditsReference) {
-  const result = await matchesReference(reference, picture.png, tolerance, label, creditsReference);
+async function judged(picture, reference, tolerance, label) {
+  const result = await matchesReference(reference, picture.png, tolerance, label);
   console.log(result.report);
   assert.ok(result.ok, result.report);
 }
@@ -163,13 +164,13 @@ function drawingTests(setup, browser) {
   // judged against the case's reference (or `reference`) with the set-up's tolerance
   // (or `tolerance`), of the `size` given if any; the page closed with a clean console.
   async function drawsCase(c, { within = browser, type = (page) => typeKeys(page, c.keys), reference = c.name,
-    tolerance = setup.tolerance, name = c.name, credits, size } = {}) {
+    tolerance = setup.tolerance, name = c.name, size } = {}) {
     const page = await openPage(within, { clock: start });
     await type(page);
     await pinClock(page, start + c.ms);
     const picture = await settledPicture(page);
     if (size) assert.deepEqual([picture.width, picture.height], size, 'the drawing buffer');
-    await judged(picture, reference, tolerance, `web-${label}-${name}`, credits);
+    await judged(picture, reference, tolerance, `web-${label}-${name}`);
     await closeClean(page);
   }
 
@@ -190,6 +191,7 @@ function drawingTests(setup, browser) {
   // Markers are drawn by instancing: a frame takes the same few calls whatever the
   // lattice's size, where drawing each marker at once takes dozens a marker.
   test('a handful of WebGL calls a frame, whatever the lattice', async () => {
+    const handful = 30;
     const lattices = [{ name: '1x1x1', keys: '11' }, { name: '5x5x5', keys: '' }, { name: '11x11x11', keys: '222' }];
     for (const lattice of lattices) {
       for (const style of ['PageDown', 'PageUp']) {
@@ -199,7 +201,7 @@ function drawingTests(setup, browser) {
         await framesAfter(page, await framesDrawn(page), 4);
         const calls = await callsPerFrame(page);
         console.log(`${lattice.name}, ${style === 'PageUp' ? 'wire' : 'solid'}: ${calls} WebGL calls a frame`);
-        assert.ok(calls <= 100, `${calls} WebGL calls a frame at ${lattice.name}`);
+        assert.ok(calls <= handful, `${calls} WebGL calls a frame at ${lattice.name}`);
         await closeClean(page);
       }
     }
@@ -273,16 +275,15 @@ function drawingTests(setup, browser) {
   });
 
   // At two device pixels to a CSS pixel the buffer is twice the canvas, and it draws
-  // the scene the Linux build draws in a window twice the size, within the set-up's
-  // tolerance there; its credits line is each pixel of the program's a square of 2 by 2,
-  // exactly. The wire frame too: its lines are one device pixel wide in both.
-  test('at density 2, a buffer twice the window\'s size that draws the Linux build\'s pictures twice the size', async () => {
+  // what the Linux build draws on a screen of scale 2, within the set-up's tolerance
+  // there, its credits line exactly, each pixel of the font a square of 2 by 2. The wire
+  // frame too: its lines are one device pixel wide in both.
+  test('at density 2, a buffer twice the window\'s size that draws the Linux build\'s pictures at scale 2', async () => {
     const dense = await launchSetup(setup, { density: 2 });
     try {
-      for (const c of twiceCases) {
-        const twice = allCases.find((t) => t.name === `${c.name}-2x`);
+      for (const { twice, c } of twiceCases) {
         await drawsCase(c, { within: dense, reference: twice.name, tolerance: setup.toleranceAt2x,
-          name: `density-2-${c.name}`, credits: c.name, size: [twice.width, twice.height] });
+          name: `density-2-${c.name}`, size: [twice.width, twice.height] });
       }
     } finally {
       await dense.close();
