@@ -35,7 +35,8 @@ stale() { # clone
         build/release-work/arm64 build/release-work/windows build/windows build/arm64; do
         mkdir -p "$1/$d"
         touch "$1/$d/${old}_amd64.deb" "$1/$d/${old}_arm64.deb" \
-            "$1/$d/quarnelle-0.0.1-windows-x86_64.zip" "$1/$d/quarnelle-0.0.1-web.tar.gz"
+            "$1/$d/quarnelle-0.0.1-windows-x86_64.zip" "$1/$d/quarnelle-0.0.1-windows-x64.msi" \
+            "$1/$d/quarnelle-0.0.1-web.tar.gz"
     done
 }
 
@@ -66,6 +67,7 @@ cat "$a/SHA256SUMS"
 for arch in amd64 arm64; do
     grep -q " quarnelle_[^_]*_$arch.deb$" "$a/SHA256SUMS" || fail "no $arch package in the release"
 done
+grep -q " quarnelle-[^ ]*-windows-x64.msi$" "$a/SHA256SUMS" || fail "no Windows installer in the release"
 # Exactly what SHA256SUMS lists, and nothing older.
 for dir in "$a" "$b"; do
     listed=$( (cut -d' ' -f3 "$dir/SHA256SUMS"; echo SHA256SUMS) | sort)

@@ -6,11 +6,15 @@
 #include "support/pictures.h"
 #include "support/viewer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -31,8 +35,9 @@ public:
     }
     void TearDown() override
     {
-        // Every Wine process of the prefix ends with its server.
-        EXPECT_EQ(std::system("wineserver -k"), 0);
+        // Every Wine process of the prefix ends with its server, which saves the
+        // registry as it goes: the next test's server must not start before it is gone.
+        EXPECT_EQ(std::system("wineserver -k && wineserver -w"), 0);
     }
 };
 
@@ -118,6 +123,8 @@ const WindowsCopy& windowsCopy()
     return copy;
 }
 
+// A program named alone is the one in the test's copy; any other must find the pinned
+// clock beside it.
 Launched start(bool windows, const PinnedClock& clock, const FrameCount& frames,
                const std::string& exe = "quarnelle.exe")
 {
@@ -402,6 +409,162 @@ TEST(Windows, OnAScreenOf192DpiTheManifestIsWhatKeepsThePictureSharp)
         GTEST_SKIP() << "this Wine makes every process aware of DPI, manifest or not";
     EXPECT_GE(g.width, 1280) << "an unaware window is not stretched here";
     EXPECT_GE(g.height, 960);
+}
+
+// The installer, as a user runs it (msiexec /qn: silently): the program per machine in
+// Program Files, a Start-menu shortcut to it, and an entry in installed apps.
+const std::string installer = QUARNELLE_WINDOWS_MSI;
+
+// What a command printed, on either stream (Wine 10's uninstaller lists on standard
+// error), and its status (msiexec's, through Wine, whose status is the program's, 8
+// bits of it).
+struct Ran {
+    int status;
+    std::string output;
+};
+
+Ran run(const std::string& command)
+{
+    // Into a file, not a pipe: the Wine processes a command starts may outlive it, and a
+    // pipe they hold would not end until they do.
+    const std::string output = uniqueFile("quarnelle-wine-output");
+    const int status = std::system((command + " >" + output + " 2>&1").c_str());
+    Ran r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(output)};
+    std::remove(output.c_str());
+    return r;
+}
+
+int msiexec(const std::string& action, const std::string& msi)
+{
+    return run(wine + " msiexec " + action + " '" + msi + "' /qn").status;
+}
+
+const std::filesystem::path driveC = std::filesystem::path(std::getenv("WINEPREFIX")) / "drive_c";
+const std::filesystem::path installed = driveC / "Program Files" / "Quarnelle";
+
+// The Start-menu shortcuts named Quarnelle, the machine's and each user's.
+std::vector<std::filesystem::path> shortcuts()
+{
+    std::vector<std::filesystem::path> found;
+    for (const char* top : {"ProgramData", "users"}) {
+        std::error_code e;
+        for (auto it = std::filesystem::recursive_directory_iterator(driveC / top, e);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(e))
+            if (it->path().filename() == "Quarnelle.lnk" &&
+                it->path().parent_path().string().find("Start Menu") != std::string::npos)
+                found.push_back(it->path());
+    }
+    return found;
+}
+
+// The installed apps' entries named Quarnelle: their product codes.
+std::vector<std::string> entries()
+{
+    std::vector<std::string> codes;
+    std::istringstream lines(run(wine + " uninstaller --list").output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > 9 && line.compare(line.size() - 9, 9, "Quarnelle") == 0)
+            codes.push_back(line.substr(0, line.find('|')));
+    }
+    return codes;
+}
+
+// An entry's value, as reg prints it ("    NAME    REG_SZ    VALUE").
+std::string entryValue(const std::string& code, const std::string& name)
+{
+    const Ran r = run(wine + " reg query 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
+                      code + "' /v " + name);
+    const std::size_t type = r.output.find("REG_SZ");
+    if (type == std::string::npos)
+        return {};
+    std::string value = r.output.substr(r.output.find_first_not_of(' ', type + 6));
+    return value.substr(0, value.find_first_of("\r\n"));
+}
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Nothing of the program's on the machine: no file, shortcut or entry.
+void expectNothingInstalled()
+{
+    EXPECT_FALSE(std::filesystem::exists(installed)) << installed;
+    EXPECT_EQ(shortcuts(), std::vector<std::filesystem::path>{});
+    EXPECT_EQ(entries(), std::vector<std::string>{});
+}
+
+// Whatever an earlier run of the test left installed, taken away first.
+void removeEveryVersion()
+{
+    for (const std::string& code : entries())
+        run(wine + " msiexec /x '" + code + "' /qn");
+}
+
+// An older version installed first, then this one over it, which replaces it: one entry,
+// one set of files, and the shortcut to the program. The program then runs from where
+// it was installed, draws the reference picture and closes with status 0; removing it
+// leaves nothing behind.
+TEST(WindowsInstaller, InstallsOverAnOlderVersionRunsAndRemovesEverything)
+{
+    removeEveryVersion();
+    ASSERT_EQ(msiexec("/i", OLDER_MSI), 0);
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_EQ(entryValue(entries()[0], "DisplayVersion"), OLDER_VERSION);
+
+    ASSERT_EQ(msiexec("/i", installer), 0);
+    const std::vector<std::string> codes = entries();
+    ASSERT_EQ(codes.size(), 1u) << "the older version stands beside the new one";
+    EXPECT_EQ(entryValue(codes[0], "DisplayVersion"), QUARNELLE_VERSION);
+    EXPECT_EQ(entryValue(codes[0], "Publisher"), QUARNELLE_VENDOR);
+    EXPECT_EQ(entryValue(codes[0], "HelpLink"), QUARNELLE_HOMEPAGE);
+    std::vector<std::string> files;
+    for (const auto& f : std::filesystem::directory_iterator(installed))
+        files.push_back(f.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"LICENSE", "README.md", "quarnelle.exe"}));
+    // The documents are the tree's (the README as it stood when the installer was built).
+    const std::filesystem::path tree = QUARNELLE_SOURCE_DIR;
+    EXPECT_TRUE(fileText(installed / "LICENSE") == fileText(tree / "LICENSE"));
+    const auto firstLine = [](const std::string& text) { return text.substr(0, text.find('\n')); };
+    EXPECT_EQ(firstLine(fileText(installed / "README.md")), firstLine(fileText(tree / "README.md")));
+    const auto links = shortcuts();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_NE(fileText(links[0]).find("C:\\Program Files\\Quarnelle\\quarnelle.exe"), std::string::npos)
+        << links[0] << " does not point at the program";
+
+    {
+        // The test's clock beside the installed program, for as long as it runs.
+        std::filesystem::copy_file(WINMM_CLOCK, installed / "winmm.dll");
+        PinnedClock clock;
+        WindowsViewer v(clock, (installed / "quarnelle.exe").string());
+        EXPECT_NE(v.win, 0u) << "no window";
+        if (v.win) {
+            clock.set(reference("screenshot").ms);
+            EXPECT_TRUE(showsReference(v.dpy, v.win, "screenshot"));
+            EXPECT_EQ(v.close(), 0);
+        }
+        std::filesystem::remove(installed / "winmm.dll");
+    }
+
+    EXPECT_EQ(msiexec("/x", installer), 0);
+    expectNothingInstalled();
+}
+
+// A truncated installer: msiexec fails, and nothing is installed.
+TEST(WindowsInstaller, ADamagedInstallerFailsAndInstallsNothing)
+{
+    removeEveryVersion();
+    const std::string damaged = uniqueFile("quarnelle-damaged") + ".msi";
+    const std::string whole = fileText(installer);
+    std::ofstream(damaged, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    EXPECT_NE(msiexec("/i", damaged), 0);
+    expectNothingInstalled();
+    std::remove(damaged.c_str());
+    std::remove(damaged.substr(0, damaged.size() - 4).c_str());
 }
 
 } // namespace
