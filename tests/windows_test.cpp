@@ -249,10 +249,13 @@ public:
     }
 
 private:
+    // Wine 10 takes the screen's DPI as its desktop starts, and the first start of a new
+    // prefix starts the desktop: a new server, and with it a new desktop, after the value.
     static void set(int dpi)
     {
         const std::string command = wine + " reg add \"HKCU\\Control Panel\\Desktop\" /v LogPixels" +
-                                    " /t REG_DWORD /d " + std::to_string(dpi) + " /f >/dev/null 2>&1";
+                                    " /t REG_DWORD /d " + std::to_string(dpi) + " /f >/dev/null 2>&1" +
+                                    " && wineserver -k && wineserver -w && wineserver -p";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 };
