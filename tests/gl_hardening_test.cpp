@@ -16,10 +16,9 @@
 #include <GL/glx.h>
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <malloc.h>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -145,12 +144,13 @@ TEST_F(Hardening, CharacterKeysAskForAFrameAndSpecialKeysDoNot)
     glutDisplayFunc([] {});
 }
 
-long residentKiB()
+// What the program holds from malloc, in every arena, not what the process keeps
+// resident: on a busy machine glibc gives the driver's threads arenas of their own as
+// they contend, and the resident size grows by megabytes with no byte leaked.
+long allocatedKiB()
 {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
 }
 
 // Thousands of frames on the real clock: memory stays flat, the credits keep
@@ -160,17 +160,17 @@ TEST_F(Hardening, LongRunStaysFlatAndKeepsMoving)
     AmountSphere = 3;
     for (int i = 0; i < 1000; i++)
         display();
-    const long settled = residentKiB();
+    const long settled = allocatedKiB();
     const Image early = readFront();
     for (int i = 1000; i < 3000; i++)
         display();
-    const long grown = residentKiB() - settled;
+    const long grown = allocatedKiB() - settled;
 #if defined(__SANITIZE_ADDRESS__)
     (void)grown; // the sanitizer's quarantine holds on to freed memory on purpose
 #else
-    // The heap wanders by up to 2 MiB with what earlier tests left in it; a leak of
-    // 2 KiB a frame would add 4 MiB over these 2000 frames.
-    EXPECT_LT(grown, 4096) << "KiB";
+    // The driver's own buffers grow once, by under 1 MiB; a leak of 1 KiB a frame would
+    // add 2 MiB over these 2000 frames.
+    EXPECT_LT(grown, 2048) << "KiB";
 #endif
     // Frame 3000: 2000 steps into the cycle, 215 into the green-to-blue leg.
     EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0, 40, 215}));
