@@ -1,7 +1,7 @@
 #include "shell.h"
 
 #include "controls.h"
-#include "geometry_option.h"
+#include "glut_options.h"
 #include "scene.h"
 #include "window.h"
 

@@ -4,21 +4,22 @@
 // DPI (WM_DPICHANGED), which freeglut's window procedure does not handle, the window
 // takes the rectangle Windows suggests and the credits line follows the new scale.
 // Limits: GetDpiForSystem and GetDpiForWindow are Windows 10's (1607 on), looked up as
-// the program runs; where there are none, 96. A -geometry window keeps its size.
+// the program runs; where there are none, 96. A window sized by -geometry keeps its size.
 // Depends on: user32, the current GL context's window (freeglut's, whose window
-// procedure it wraps); the shared DPI rules (src/dpi.h).
+// procedure it wraps); the shared DPI rules (src/dpi.h) and command line
+// (src/glut_options.h).
 #include "screen.h"
 
 #include "dpi.h"
+#include "glut_options.h"
 #include "screen_scale.h"
 #include "window.h"
 
 #include <GL/freeglut.h>
 #include <cmath>
-#include <cstring>
 #include <windows.h>
 
-static bool sizeGiven = false; // a -geometry option: the screen's pixels, as given
+static bool sizeGiven = false; // by -geometry: the screen's pixels, as given
 static WNDPROC freeglutProcedure = nullptr;
 
 template <typename Function> static Function user32(const char* name)
@@ -29,8 +30,7 @@ template <typename Function> static Function user32(const char* name)
 
 double learnScreenScale(int argc, char** argv)
 {
-    for (int i = 1; i < argc; i++)
-        sizeGiven = sizeGiven || std::strcmp(argv[i], "-geometry") == 0;
+    sizeGiven = geometryGivesSize(argc, argv);
     const auto dpiForSystem = user32<UINT(WINAPI*)()>("GetDpiForSystem");
     const double scale = scaleOfDpi(dpiForSystem ? dpiForSystem() : 96);
     setScreenScale(scale);

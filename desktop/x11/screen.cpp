@@ -5,21 +5,19 @@
 // Limits: a change of the setting while the viewer runs is not followed; XSETTINGS is
 // not read (the desktops that publish Xft/DPI there merge Xft.dpi into the resources
 // too).
-// Depends on: Xlib and its resource manager; the shared DPI rules (src/dpi.h).
+// Depends on: Xlib and its resource manager; the shared DPI rules (src/dpi.h) and
+// command line (src/glut_options.h).
 #include "screen.h"
 
 #include "dpi.h"
+#include "glut_options.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
-#include <cstring>
 
 double learnScreenScale(int argc, char** argv)
 {
-    const char* name = nullptr;
-    for (int i = 1; i + 1 < argc; i++)
-        if (std::strcmp(argv[i], "-display") == 0)
-            name = argv[i + 1];
+    const char* name = optionValue(argc, argv, "-display");
     double scale = 1.0;
     if (Display* dpy = XOpenDisplay(name)) {
         if (const char* resources = XResourceManagerString(dpy)) {

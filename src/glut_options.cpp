@@ -1,4 +1,4 @@
-#include "geometry_option.h"
+#include "glut_options.h"
 
 #include <cctype>
 #include <cstring>
@@ -43,14 +43,20 @@ static bool parsesWithSize(const char* p)
     return *p == '\0' && width && height;
 }
 
+const char* optionValue(int argc, char** argv, const char* option)
+{
+    const char* value = nullptr;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "-geometry") == 0) {
+            if (std::strcmp(argv[i], option) == 0)
+                value = argv[i + 1];
+            ++i; // a value, never an option
+        }
+    return value;
+}
+
 bool geometryGivesSize(int argc, char** argv)
 {
-    const char* geometry = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-geometry") == 0)
-            geometry = argv[++i];
-        else if (std::strcmp(argv[i], "-display") == 0)
-            ++i; // its value is a display name, never an option
-    }
+    const char* geometry = optionValue(argc, argv, "-geometry");
     return geometry && parsesWithSize(geometry);
 }
