@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <malloc.h>
 #include <map>
@@ -91,8 +90,7 @@ void scales(benchmark::State& state)
     AmountSphere = static_cast<int>(state.range(0));
     functionFlag = static_cast<int>(state.range(1));
     const auto frameAt = [](double scale) {
-        openTestWindow(static_cast<int>(std::lround(windowWidth * scale)),
-                       static_cast<int>(std::lround(windowHeight * scale)));
+        openTestWindow(windowPixels(windowWidth, scale), windowPixels(windowHeight, scale));
         setScreenScale(scale);
         timedFrame(ScenePath::Cached); // the first at a new size pays for its buffers
         return timedFrame(ScenePath::Cached);

@@ -7,7 +7,6 @@
 
 #include <GL/freeglut.h>
 #include <algorithm>
-#include <cmath>
 
 static const GLfloat light_ambient[] = {0.0f, 0.0f, 0.0f, 1.0f};
 static const GLfloat light_diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -143,8 +142,8 @@ void createViewerWindow(int* argc, char** argv, double scale)
 {
     // Set before glutInit so that a -geometry option can still override them, in the
     // screen's own pixels.
-    const int width = static_cast<int>(std::lround(windowWidth * scale));
-    const int height = static_cast<int>(std::lround(windowHeight * scale));
+    const int width = windowPixels(windowWidth, scale);
+    const int height = windowPixels(windowHeight, scale);
     const bool geometrySized = geometryGivesSize(*argc, argv); // glutInit takes the option
     glutInitWindowSize(width, height);
     glutInitWindowPosition(windowX, windowY);

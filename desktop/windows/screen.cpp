@@ -16,7 +16,6 @@
 #include "window.h"
 
 #include <GL/freeglut.h>
-#include <cmath>
 #include <windows.h>
 
 static bool sizeGiven = false; // by -geometry: the screen's pixels, as given
@@ -40,8 +39,7 @@ double learnScreenScale(int argc, char** argv)
 // The client area of a window at this scale, as the viewer opens it.
 static void sizeAtScale(HWND window, double scale)
 {
-    RECT frame{0, 0, static_cast<LONG>(std::lround(windowWidth * scale)),
-               static_cast<LONG>(std::lround(windowHeight * scale))};
+    RECT frame{0, 0, windowPixels(windowWidth, scale), windowPixels(windowHeight, scale)};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
     SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
