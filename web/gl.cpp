@@ -735,9 +735,9 @@ static void flushSquares()
     pendingSquares.clear();
 }
 
-// A corner of the client array in the drawing buffer's pixels, as GL transforms it, on
-// the nearest pixel.
-static void cornerInBuffer(GLint i, GLfloat at[2])
+// A corner of the client array in the drawing buffer's pixels (the viewport in them),
+// as GL transforms it, on the nearest pixel.
+static void cornerInBuffer(GLint i, const GLfloat viewport[4], GLfloat at[2])
 {
     const GLsizei stride = vertexArray.stride ? vertexArray.stride : 2 * 4;
     const auto* bytes = static_cast<const unsigned char*>(vertexArray.pointer) + i * stride;
@@ -747,8 +747,6 @@ static void cornerInBuffer(GLint i, GLfloat at[2])
                                                : reinterpret_cast<const GLfloat*>(bytes)[c];
     transform(gl.modelview.back().m, corner, eye);
     transform(gl.projection.back().m, eye, clip);
-    GLfloat viewport[4];
-    deviceViewport(viewport);
     for (int c = 0; c < 2; c++)
         at[c] = std::round(viewport[c] + (clip[c] / clip[3] + 1) * viewport[2 + c] / 2);
 }
@@ -773,10 +771,12 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count)
     if (!std::equal(gl.colour, gl.colour + 4, pendingSquaresColour))
         flushSquares();
     std::copy(gl.colour, gl.colour + 4, pendingSquaresColour);
+    GLfloat viewport[4];
+    deviceViewport(viewport);
     for (GLint q = first; q + 3 < first + count; q += 4) {
         GLfloat c[4][2];
         for (int i = 0; i < 4; i++)
-            cornerInBuffer(q + i, c[i]);
+            cornerInBuffer(q + i, viewport, c[i]);
         for (int i : {0, 1, 2, 0, 2, 3})
             pendingSquares.insert(pendingSquares.end(), c[i], c[i] + 2);
     }
