@@ -1,6 +1,7 @@
 #include "shell.h"
 
 #include "controls.h"
+#include "drag.h"
 #include "glut_options.h"
 #include "scene.h"
 #include "window.h"
@@ -159,6 +160,8 @@ void createViewerWindow(int* argc, char** argv, double scale)
     glutDisplayFunc(display);           // web: frames only while the page can draw
     glutKeyboardFunc(key);              // web: keys by the character typed
     glutSpecialFunc(special);           // web: keys by the key's name
+    glutMouseFunc(mouse);               // web: the primary pointer on the canvas
+    glutMotionFunc(motion);             // web: in the buffer's pixels, as the desktop's
     glutIdleFunc(idle);
     glutWindowStatusFunc(windowStatus); // web: the page seen and its context whole
 

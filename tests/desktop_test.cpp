@@ -3,6 +3,7 @@
 // gtest first: Xlib's None and Bool macros would break its headers.
 #include <gtest/gtest.h>
 
+#include "support/drags.h"
 #include "support/gl_window.h"
 #include "support/viewer.h"
 
@@ -294,6 +295,13 @@ TEST_F(Desktop, RestsWhileItCannotBeSeenAndDrawsAgainWhenShown)
                         .count());
     }
     EXPECT_EQ(v.close(), 0);
+}
+
+// Through openbox, which passes a drag on the client area to the viewer.
+TEST_F(Desktop, ADragTurnsTheLatticeAsTheArrowKeysDo)
+{
+    setDesktopDpi("96");
+    expectDragsTurnAsTheArrowKeysDo(1, "openbox");
 }
 
 // The window manager's own close: its Alt+F4 binding.

@@ -2,6 +2,7 @@
 // gtest first: Xlib's None and Bool macros would break its headers.
 #include <gtest/gtest.h>
 
+#include "support/drags.h"
 #include "support/viewer.h"
 
 #include <cstdio>
@@ -125,6 +126,12 @@ TEST(Program, KeysChangeThePictureAndHomeRestoresIt)
     EXPECT_TRUE(nearStart(v.waitFor(nearStart))) << "after Home";
 
     EXPECT_EQ(v.close(), 0);
+}
+
+// Real pointer events through XTEST, with no window manager in between.
+TEST(Program, ADragTurnsTheLatticeAsTheArrowKeysDo)
+{
+    expectDragsTurnAsTheArrowKeysDo(1, "bare-x");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // gtest first: Xlib's None and Bool macros would break its headers.
 #include <gtest/gtest.h>
 
+#include "support/drags.h"
 #include "support/viewer.h"
 
 #include <string>
@@ -59,6 +60,14 @@ TEST(Scale, TheWindowAndItsPictureFollowTheDesktopsDpi)
         }
         EXPECT_EQ(v.close(), 0);
     }
+}
+
+// A drag is counted in the viewer's own pixels: at 200% the hand moves as far across
+// the same picture, twice the screen's pixels, for the same turn.
+TEST(Scale, ADragTurnsAsFarAtTwiceTheScale)
+{
+    setDesktopDpi("192");
+    expectDragsTurnAsTheArrowKeysDo(2, "scale-2");
 }
 
 } // namespace

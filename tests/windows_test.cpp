@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/pictures.h"
+#include "support/pinned.h"
 #include "support/viewer.h"
 
 #include <algorithm>
@@ -43,37 +44,6 @@ public:
 
 const auto* const wineServer = ::testing::AddGlobalTestEnvironment(new WineServer);
 
-std::string uniqueFile(const std::string& prefix)
-{
-    std::string name = "/tmp/" + prefix + "-XXXXXX";
-    close(mkstemp(name.data()));
-    return name;
-}
-
-// GLUT's elapsed-time clock in both programs, held where this file says: the Linux
-// build's through the preloaded fixed clock, the Windows build's through the winmm.dll
-// its copy finds beside it. Every other clock runs, as Wine needs its own to.
-class PinnedClock {
-public:
-    PinnedClock() : path(uniqueFile("quarnelle-clock"))
-    {
-        set(0);
-    }
-    ~PinnedClock()
-    {
-        std::remove(path.c_str());
-    }
-    // Written aside and renamed over: a reader between truncation and write would
-    // find the file empty.
-    void set(int ms)
-    {
-        const std::string next = path + ".next";
-        std::ofstream(next) << ms << "\n";
-        ASSERT_EQ(std::rename(next.c_str(), path.c_str()), 0) << path;
-    }
-    const std::string path;
-};
-
 // quarnelle.exe copied into a folder of its own beside the pinned winmm.dll, which
 // Wine loads in place of its own.
 class WindowsCopy {
@@ -98,23 +68,6 @@ bool showsTheLattice(const Image& img)
     return img.width == 640 && showsLattice(img);
 }
 
-// The frames the Linux build has presented, as its preloaded counter keeps them.
-class FrameCount {
-public:
-    FrameCount() : path(uniqueFile("quarnelle-frames")) {}
-    ~FrameCount()
-    {
-        std::remove(path.c_str());
-    }
-    long now() const
-    {
-        long frames = 0;
-        std::ifstream(path) >> frames;
-        return frames;
-    }
-    const std::string path;
-};
-
 // The viewer built for Linux, counting its frames, or the Windows one through Wine.
 // The copy of the Windows build its test runs, beside the pinned clock.
 const WindowsCopy& windowsCopy()
@@ -128,35 +81,14 @@ const WindowsCopy& windowsCopy()
 Launched start(bool windows, const PinnedClock& clock, const FrameCount& frames,
                const std::string& exe = "quarnelle.exe")
 {
-    const std::string pinned = "QUARNELLE_FIXED_MS_FILE=" + clock.path;
     if (windows) {
         const char* overrides = std::getenv("WINEDLLOVERRIDES");
         return launch(wine, {(windowsCopy().dir / exe).string()},
-                      {pinned, std::string("WINEDLLOVERRIDES=") + (overrides ? overrides : "") +
-                                   ";winmm=n"});
+                      {"QUARNELLE_FIXED_MS_FILE=" + clock.path,
+                       std::string("WINEDLLOVERRIDES=") + (overrides ? overrides : "") +
+                           ";winmm=n"});
     }
-    return launch(viewerProgram, {},
-                  {pinned, "QUARNELLE_FRAME_FILE=" + frames.path,
-                   "LD_PRELOAD=" FIXED_CLOCK ":" FRAME_COUNTER});
-}
-
-// The window as it shows, the credits left out: their colour follows the frame
-// count, and Wine starts slower.
-Image shown(Display* dpy, Window win)
-{
-    const Geometry g = windowGeometry(dpy, win);
-    return withoutCredits(grabWindow(dpy, win, g.width, g.height));
-}
-
-// The Linux build's picture of what came before: the frame under way may still mix
-// two times of the clock, or miss a key, so it waits for three frames more, the
-// last begun after that one and presented after the one behind it.
-Image linuxPicture(Display* dpy, Window win, const FrameCount& frames)
-{
-    const long before = frames.now();
-    EXPECT_TRUE(waitUntil([&] { return frames.now() >= before + 3; }))
-        << "the Linux build presented " << frames.now() - before << " frames";
-    return shown(dpy, win);
+    return launch(viewerProgram, {}, pinnedAndCounted(clock, frames));
 }
 
 // The Windows build's picture, once it shows the Linux build's: Wine's frames
@@ -174,7 +106,7 @@ Image windowsPicture(Display* dpy, Window win, const Image& linux)
 }
 
 struct Pictures {
-    Image atStart, afterKeys, clockMovedOn;
+    Image atStart, afterKeys, clockMovedOn, afterDrag;
     int status = -1;
 };
 
@@ -198,7 +130,7 @@ Pictures picturesOf(const Pictures* linux)
     EXPECT_NE(win, 0u) << (linux ? "Wine" : "Linux") << ": no window";
     if (win) {
         const auto picture = [&](const Image Pictures::*which) {
-            return linux ? windowsPicture(dpy, win, linux->*which) : linuxPicture(dpy, win, frames);
+            return linux ? windowsPicture(dpy, win, linux->*which) : settledPicture(dpy, win, frames);
         };
         p.atStart = picture(&Pictures::atStart);
         XSetInputFocus(dpy, win, RevertToPointerRoot, CurrentTime);
@@ -207,6 +139,12 @@ Pictures picturesOf(const Pictures* linux)
         p.afterKeys = picture(&Pictures::afterKeys);
         clock.set(1000);
         p.clockMovedOn = picture(&Pictures::clockMovedOn);
+        // A drag out of the window and back, 32 pixels right and down in all: freeglut
+        // captures the pointer on Windows as X grabs it on Linux.
+        const Geometry g = windowGeometry(dpy, win);
+        dragPointer(dpy, {{g.x + 320, g.y + 240}, {g.x + 400, g.y + 240}, {g.x + 700, g.y + 300},
+                          {g.x + 352, g.y + 272}});
+        p.afterDrag = picture(&Pictures::afterDrag);
         sendDeleteWindow(dpy, win);
     }
     p.status = waitForExit(l.pid, busyMachineDeadlineMs);
@@ -216,7 +154,8 @@ Pictures picturesOf(const Pictures* linux)
 }
 
 // In a window titled Quarnelle, the same size as the Linux build's, byte for byte,
-// the credits left out: their colour follows the frame count, and Wine starts slower.
+// the credits left out: their colour follows the frame count, and Wine starts slower;
+// keys, the clock and a drag change the picture alike.
 // Both close with status 0 on WM_DELETE_WINDOW.
 TEST(Windows, DrawsTheLinuxBuildsPixelsAtStartAfterKeysAndAsTheClockMovesOn)
 {
@@ -228,9 +167,11 @@ TEST(Windows, DrawsTheLinuxBuildsPixelsAtStartAfterKeysAndAsTheClockMovesOn)
     EXPECT_TRUE(picturesMatch(linux.atStart, windows.atStart, "windows-start"));
     EXPECT_TRUE(picturesMatch(linux.afterKeys, windows.afterKeys, "windows-keys"));
     EXPECT_TRUE(picturesMatch(linux.clockMovedOn, windows.clockMovedOn, "windows-later"));
+    EXPECT_TRUE(picturesMatch(linux.afterDrag, windows.afterDrag, "windows-drag"));
     // Each step changed the picture, so the comparisons above compared something.
     EXPECT_GT(differingPixels(linux.atStart, linux.afterKeys), 1000);
     EXPECT_GT(differingPixels(linux.afterKeys, linux.clockMovedOn), 1000);
+    EXPECT_GT(differingPixels(linux.clockMovedOn, linux.afterDrag), 1000);
     EXPECT_EQ(linux.status, 0);
     EXPECT_EQ(windows.status, 0);
 }

@@ -2,6 +2,7 @@
 // Limits: one window, the page's canvas, of one size and no title of its own.
 // Depends on: emscripten's html5 API; density.cpp, frame.cpp, gl.cpp; the page's canvas,
 // onNoWebGL2, onContextLost and onContextRestored.
+#include "canvas.h"
 #include "density.h"
 #include "frame.h"
 #include "gl.h"
@@ -10,7 +11,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-static const char* const viewerCanvas = "#canvas";
 static int initialWidth = 300, initialHeight = 300; // freeglut's defaults
 static unsigned displayMode = GLUT_RGB | GLUT_SINGLE | GLUT_DEPTH;
 static double startedAt = 0;

@@ -1,9 +1,11 @@
 // Frames in a page: asked of the browser while one is wanted, drawn while the page can
 // draw, each once the GPU has finished the last; the one record of what keeps it from it.
-// Limits: a page scrolled out of view still draws; GLUT's loop never returns.
-// Depends on: emscripten's html5 API; gl.cpp; the page's Module.onProgramsRejected.
+// Limits: GLUT's loop never returns.
+// Depends on: emscripten's html5 API; gl.cpp; the page's canvas (canvas.h) and
+// Module.onProgramsRejected.
 #include "frame.h"
 
+#include "canvas.h"
 #include "gl.h"
 
 #include <GL/freeglut.h>
@@ -20,6 +22,7 @@ static bool frameAsked = false;
 // What keeps the page from drawing, and its programs' state.
 static struct {
     bool hidden = false; // another tab in front, a minimised browser
+    bool unseen = false; // the canvas scrolled out of view
     bool lost = false;   // the context, until the browser restores it
     bool paused = false; // the page's pause: only frames asked for are drawn
     Programs programs = Programs::Linking;
@@ -31,7 +34,7 @@ static bool canDraw()
 {
     // The context is lost at once and its event comes a moment later: a frame between
     // the two would draw into nothing (and Firefox warns of each call).
-    return !page.hidden && !page.lost && page.programs != Programs::Rejected &&
+    return !page.hidden && !page.unseen && !page.lost && page.programs != Programs::Rejected &&
            !emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context());
 }
 
@@ -90,6 +93,22 @@ static EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, 
     return EM_FALSE;
 }
 
+// clang-format off
+EM_JS(void, jsWatchInView, (const char* selector), {
+    new IntersectionObserver(function(entries) {
+        const inView = entries[entries.length - 1].isIntersecting;
+        Module.ccall('wasmCanvasInView', null, ['number'], [inView ? 1 : 0]);
+    }).observe(document.querySelector(UTF8ToString(selector)));
+});
+// clang-format on
+
+// A canvas out of view draws nothing, as a hidden page does, and draws again at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void wasmCanvasInView(int inView)
+{
+    page.unseen = !inView;
+    tellWindowStatus();
+}
+
 void setContextLost(bool lost)
 {
     page.lost = lost;
@@ -145,6 +164,7 @@ void glutMainLoop()
     if (emscripten_get_visibility_status(&now) == EMSCRIPTEN_RESULT_SUCCESS)
         page.hidden = now.hidden;
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+    jsWatchInView(viewerCanvas);
     redisplayPosted = true;
     tellWindowStatus();
     emscripten_exit_with_live_runtime(); // the browser's frames from here on

@@ -1,6 +1,6 @@
 // Keys in a page: characters by the character typed, special keys by the key's name,
 // and a button for each key; they act only while the focus is in the viewer.
-// Limits: no key releases, no mouse and no touch: the viewer takes none.
+// Limits: no key releases; the pointer is pointer.cpp's.
 // Depends on: emscripten's html5 API; state.cpp; the page's focusInViewer and onKeyButton.
 #include "keys.h"
 
@@ -18,9 +18,13 @@ static void (*specialFunc)(int, int, int) = nullptr;
 
 EM_JS(int, jsFocusInViewer, (), { return Module.focusInViewer() ? 1 : 0; });
 
-EM_JS(void, jsAddKeyButton, (int pair, const char* key, const char* does, const char* label), {
-    Module.onKeyButton(pair, UTF8ToString(key), UTF8ToString(does), UTF8ToString(label));
+// clang-format off
+EM_JS(void, jsAddKeyButton, (int pair, const char* key, const char* does, const char* symbol,
+                             const char* written), {
+    Module.onKeyButton(pair, UTF8ToString(key), UTF8ToString(does), symbol ? UTF8ToString(symbol) : null,
+                       UTF8ToString(written));
 });
+// clang-format on
 
 static void typeCharacter(int ch)
 {
@@ -120,8 +124,8 @@ void showKeyButtons()
             const char character[2] = {b.character, 0};
             const SpecialKeyName* special = specialKeyName(b.special);
             const char* key = b.character ? character : special->name;
-            const char* label = b.label ? b.label : b.character ? character : special->written;
-            jsAddKeyButton(pair, key, b.does, label);
+            const char* written = b.character ? character : special->written;
+            jsAddKeyButton(pair, key, b.does, b.symbol, written);
         }
         pair++;
     }

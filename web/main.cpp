@@ -1,8 +1,10 @@
 // The browser's entry: the shared window set-up, then what the page adds to it, then
 // GLUT's loop, which hands the page to the browser's frames.
+#include "canvas.h"
 #include "density.h"
 #include "keys.h"
 #include "pause.h"
+#include "pointer.h"
 #include "shell.h"
 #include "state.h"
 
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
     startMotion();
     followDensity();
     watchKeys();
+    watchPointer(viewerCanvas);
     showKeyButtons();
     tellPageTheState();
     glutMainLoop();

@@ -2,9 +2,12 @@
 
 #include "controls.h"
 #include "credits.h"
+#include "drag.h"
 #include "scene.h"
 #include "screen.h"
 #include "viewer_state.h"
+
+#include <GL/freeglut.h>
 
 bool operator==(const ViewerValues& a, const ViewerValues& b)
 {
@@ -81,6 +84,7 @@ void pinClock(int ms)
 void resetProgramState()
 {
     resetViewerState();
+    mouse(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0); // no drag under way
     slices = stacks = 30;
     setCreditsValues({255, 0, 0, 0});
     holdCreditsColour(false);

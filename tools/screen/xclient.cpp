@@ -126,6 +126,18 @@ void pressKey(Display* dpy, KeySym sym, bool shift)
     XSync(dpy, False);
 }
 
+void dragPointer(Display* dpy, const std::vector<Point>& path, unsigned button)
+{
+    if (path.empty())
+        return;
+    XTestFakeMotionEvent(dpy, -1, path.front().x, path.front().y, CurrentTime);
+    XTestFakeButtonEvent(dpy, button, True, CurrentTime);
+    for (const Point& p : path)
+        XTestFakeMotionEvent(dpy, -1, p.x, p.y, CurrentTime);
+    XTestFakeButtonEvent(dpy, button, False, CurrentTime);
+    XSync(dpy, False);
+}
+
 void sendDeleteWindow(Display* dpy, Window win)
 {
     XEvent ev{};

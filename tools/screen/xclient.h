@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <string>
+#include <vector>
 
 // A connection to the display whose requests fail quietly instead of ending the
 // process: the windows watched here belong to programs that may exit at any moment,
@@ -31,6 +32,14 @@ std::string windowTitle(Display* dpy, Window win);
 
 // A key press and release through XTEST, as a keyboard would make it.
 void pressKey(Display* dpy, KeySym sym, bool shift = false);
+
+// A drag through XTEST, as a mouse makes it, in root coordinates: the pointer moved to
+// the first point, the button pressed there, moved through the others, and released
+// at the last.
+struct Point {
+    int x, y;
+};
+void dragPointer(Display* dpy, const std::vector<Point>& path, unsigned button = 1);
 
 // What a window manager sends when the user closes the window.
 void sendDeleteWindow(Display* dpy, Window win);

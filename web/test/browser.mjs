@@ -23,12 +23,14 @@ export { deadline, until } from './wait.mjs';
 export const setups = JSON.parse(readFileSync(new URL('./setups.json', import.meta.url), 'utf8'));
 
 // A set-up's browser: its pages in a window of the given CSS size (Chromium's
-// viewport), at the given density of device pixels to CSS pixels.
-export function launchSetup(setup, { width = 800, height = 700, density = 1 } = {}) {
+// viewport), at the given density of device pixels to CSS pixels, asking pages for
+// reduced motion, as a visitor whom motion makes ill sets the system to, when told.
+export function launchSetup(setup, { width = 800, height = 700, density = 1, reducedMotion = false } = {}) {
   const webgl = setup.webgl !== false;
-  if (setup.firefox) return launchFirefox({ webgl, width: width + 100, height: height + 100, density });
-  if (setup.webkit) return launchWebKit({ webgl, width, height, density });
-  return launch(setup.chromium, { viewport: { width, height }, deviceScaleFactor: density });
+  if (setup.firefox) return launchFirefox({ webgl, width: width + 100, height: height + 100, density, reducedMotion });
+  if (setup.webkit) return launchWebKit({ webgl, width, height, density, reducedMotion });
+  return launch(setup.chromium, { viewport: { width, height }, deviceScaleFactor: density,
+    ...(reducedMotion ? { reducedMotion: 'reduce' } : {}) });
 }
 
 // A phone's viewport, in CSS pixels, and its density.
@@ -39,10 +41,13 @@ const phoneDensity = 3;
 // and its touch screen (Playwright has DevTools' Emulation domain do it), and taps;
 // Firefox's and WebKit's drivers have no such emulation, so a page of the browser at
 // hand gets a viewport of that size, or WebKit's narrowest, and clicks. Gives back a
-// browser to open pages in, how to press a button, and the viewport.
-export async function phone(setup, browser) {
+// browser to open pages in, how to press a button, the viewport, and whether it has
+// touch. Upright, or on its side (landscape).
+export async function phone(setup, browser, { landscape = false } = {}) {
+  const { width, height } = phoneViewport;
+  const held = landscape ? { width: height, height: width } : { width, height };
   if (setup.chromium === undefined) {
-    const viewport = { ...phoneViewport, width: Math.max(phoneViewport.width, setup.webkit ? narrowestViewport : 0) };
+    const viewport = { ...held, width: Math.max(held.width, setup.webkit ? narrowestViewport : 0) };
     return {
       context: {
         newPage: async () => {
@@ -57,8 +62,8 @@ export async function phone(setup, browser) {
     };
   }
   const phoneBrowser = await launch(setup.chromium,
-    { viewport: phoneViewport, deviceScaleFactor: phoneDensity, isMobile: true, hasTouch: true });
-  return { ...phoneBrowser, press: (page, selector) => page.tap(selector), viewport: phoneViewport };
+    { viewport: held, deviceScaleFactor: phoneDensity, isMobile: true, hasTouch: true });
+  return { ...phoneBrowser, press: (page, selector) => page.tap(selector), viewport: held, touch: true };
 }
 
 // How Debian's Chromium draws WebGL in each set-up: on SwiftShader, its own software
@@ -109,8 +114,9 @@ export async function launch(setup = 'swiftshader', device = { viewport: { width
 // lost, whether the GPU has finished the last frame), which are no calls of a frame's
 // own and as many as the GPU is slow; hands
 // each call to window.beforeWebGLCall, when set (the benchmark records the page's
-// draws); and runs window.afterNextFrame, when set, with the context once a frame is
-// drawn and before the browser shows it.
+// draws); runs window.afterNextFrame, when set, with the context once a frame is
+// drawn and before the browser shows it; and counts the frames the page asks the
+// browser for in window.framesAsked.
 function instrumentWebGL() {
   const perAnimationFrame = new Set(['isContextLost', 'getSyncParameter']);
   window.framesDrawn = 0;
@@ -141,8 +147,9 @@ function instrumentWebGL() {
   };
   for (const name of ['WebGLRenderingContext', 'WebGL2RenderingContext'])
     if (window[name]) wrap(window[name].prototype);
+  window.framesAsked = 0;
   const request = window.requestAnimationFrame;
-  window.requestAnimationFrame = (callback) => request.call(window, (time) => {
+  window.requestAnimationFrame = (callback) => (window.framesAsked++, request.call(window, (time) => {
     const drawn = window.framesDrawn;
     callback(time);
     const after = window.afterNextFrame;
@@ -150,7 +157,7 @@ function instrumentWebGL() {
       window.afterNextFrame = null;
       after(context);
     }
-  });
+  }));
 }
 
 // GLUT's clock reads Date.now: pinned to the time last set, on this document and on

@@ -55,6 +55,7 @@ function adapt(page, watchers) {
     waitForFunction: (fn, arg, options = {}) => page.waitForFunction(fn, { timeout: options.timeout ?? deadline }, arg),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     keyboard: page.keyboard,
+    mouse: page.mouse,
     locator,
     title: () => page.title(),
     click: (selector) => page.click(selector),
@@ -67,8 +68,9 @@ function adapt(page, watchers) {
 
 // Without WebGL, as the pref that users (and some administrators) set has it. A
 // window of the given size, at the screen's top left corner, at the given density of
-// device pixels to CSS pixels (as a high-density screen has it).
-export async function launchFirefox({ webgl = true, width = 900, height = 800, density = 1 } = {}) {
+// device pixels to CSS pixels (as a high-density screen has it), asking for reduced
+// motion as the system's setting would.
+export async function launchFirefox({ webgl = true, width = 900, height = 800, density = 1, reducedMotion = false } = {}) {
   const browser = await puppeteer.launch({
     browser: 'firefox', protocol: 'webDriverBiDi', headless: false,
     executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
@@ -79,6 +81,7 @@ export async function launchFirefox({ webgl = true, width = 900, height = 800, d
       'datareporting.policy.dataSubmissionEnabled': false, 'toolkit.telemetry.enabled': false,
       'webgl.disabled': !webgl, 'devtools.console.stdout.content': true,
       ...(density === 1 ? {} : { 'layout.css.devPixelsPerPx': String(density) }),
+      ...(reducedMotion ? { 'ui.prefersReducedMotion': 1 } : {}),
     },
   });
   const watchers = new Map();

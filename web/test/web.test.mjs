@@ -84,6 +84,48 @@ const buttonOf = (k) => `button[data-key="${k.special ?? plainKey[k.text] ?? k.t
 const keyFrame = (page, key) => canvasPixels(page, () => page.keyboard.type(key));
 
 const stateText = (page) => page.locator('#state').textContent();
+
+// The box of what a selector names, in CSS pixels of the viewport.
+const boxOf = (page, selector) => page.evaluate((s) => {
+  const r = document.querySelector(s).getBoundingClientRect();
+  return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+}, selector);
+
+// A drag over the canvas, its points in CSS pixels from the canvas's top left corner:
+// by the mouse's main button, or by one finger through Chromium's touch emulation over
+// DevTools. A path of one point is a click or a tap.
+async function mouseDrag(page, path) {
+  const canvas = await boxOf(page, 'canvas');
+  await page.mouse.move(canvas.left + path[0][0], canvas.top + path[0][1]);
+  await page.mouse.down();
+  for (const [x, y] of path.slice(1)) await page.mouse.move(canvas.left + x, canvas.top + y);
+  await page.mouse.up();
+}
+async function touchDrag(page, path) {
+  const canvas = await boxOf(page, 'canvas');
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+  const touch = (type, [x, y]) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x: canvas.left + x, y: canvas.top + y }] });
+  await touch('touchStart', path[0]);
+  for (const p of path.slice(1)) await touch('touchMove', p);
+  await touch('touchEnd', path.at(-1));
+  await cdp.detach();
+}
+
+// The turn of a run of keys: the tilt (Up less Down) and the turn (Left less Right).
+const turnOf = (keys) => keys.reduce(([tilt, turn], k) => [
+  tilt + (k.special === 'ArrowUp') - (k.special === 'ArrowDown'),
+  turn + (k.special === 'ArrowLeft') - (k.special === 'ArrowRight')], [0, 0]);
+// Presses of the arrows that turn the lattice by this much more.
+async function pressTurn(page, [tilt, turn]) {
+  for (let i = 0; i < Math.abs(tilt); i++) await page.keyboard.press(tilt > 0 ? 'ArrowUp' : 'ArrowDown');
+  for (let i = 0; i < Math.abs(turn); i++) await page.keyboard.press(turn > 0 ? 'ArrowLeft' : 'ArrowRight');
+}
+
+// Nothing changes for a stretch of time: no event marks that, so the test watches a
+// fixed time, long enough for dozens of frames or repeats.
+const watchFor = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // The viewer state alone, without the credits colour and the clock, which move by
 // themselves.
 const viewerState = (page) => page.evaluate(() => {
@@ -493,6 +535,180 @@ function drawingTests(setup, browser) {
       assert.ok(boxes.parsed[0].width > 0, `the canvas had no box as the document was parsed, ${viewport.width} wide`);
       await closeClean(page);
     }
+  });
+
+  // A drag turns the lattice, its near side after the pointer: 9 degrees for 32 of the
+  // viewer's pixels, which are CSS pixels here (the canvas has the window's 640 by 480);
+  // a click or a tap turns nothing. Each case types the keys case's characters, drags,
+  // then presses the arrows that bring the turn to the keys case's, and must draw its
+  // picture. The drag leaves the canvas and comes back: it goes on until it ends. The
+  // state is said once, as a drag that turned the lattice ends.
+  const outAndBack = [[300, 200], [360, 200], [360, 520], [332, 232]];
+  const dragCases = [
+    { name: 'a mouse drag', drag: mouseDrag, path: outAndBack, turn: [9, 9] },
+    { name: 'a click', drag: mouseDrag, path: [[300, 200]], turn: [0, 0] },
+    ...(setup.chromium ? [
+      { name: 'a touch drag', drag: touchDrag, path: outAndBack, turn: [9, 9] },
+      { name: 'a tap', drag: touchDrag, path: [[300, 200]], turn: [0, 0] },
+    ] : []),
+  ];
+  for (const { name, drag, path, turn } of dragCases) {
+    test(`${name}, then the arrows: the picture of the keys that turn as far`, () => drawsCase(keysCase, {
+      name: `drag-${name.replace(/ /g, '-')}`,
+      type: async (page) => {
+        await typeKeys(page, keysCase.keys.filter((k) => k.text));
+        // Each time the words are said: each text the live region is given.
+        await page.evaluate(() => {
+          window.stateSaid = [];
+          new MutationObserver((records) => {
+            for (const r of records) for (const n of r.addedNodes) window.stateSaid.push(n.textContent);
+          }).observe(document.querySelector('#state'), { childList: true });
+        });
+        await drag(page, path);
+        const [tilt, around] = turnOf(keysCase.keys);
+        // Keys act in order after the pointer's events: once the state says the arrows'
+        // last press, it has said the drag's.
+        await pressTurn(page, [tilt - turn[0], around - turn[1]]);
+        await page.waitForFunction((words) => window.stateSaid.at(-1)?.includes(words),
+          `turned ${around}° and tilted ${tilt}°`);
+        const said = await page.evaluate(() => window.stateSaid);
+        const arrows = Math.abs(tilt - turn[0]) + Math.abs(around - turn[1]);
+        assert.equal(said.length, arrows + (turn[0] || turn[1] ? 1 : 0), said.join('\n'));
+        if (turn[0] || turn[1]) assert.match(said[0], new RegExp(`turned ${turn[1]}° and tilted ${turn[0]}°`));
+      },
+    }));
+  }
+
+  // A held button acts again and again, as a held key does, until it is let go or left;
+  // a click acts once.
+  test('a held button repeats until it is let go or left, and a click acts once', async () => {
+    const page = await openPage(browser, { clock: start });
+    const turned = () => page.evaluate(() => Module.viewerState.yRot);
+    const left = 'button[data-key="ArrowLeft"]';
+    await page.locator(left).evaluate((b) => b.scrollIntoView({ block: 'center' }));
+    const button = await boxOf(page, left);
+    await page.mouse.move(button.left + button.width / 2, button.top + button.height / 2);
+    await page.mouse.down();
+    await page.waitForFunction(() => Module.viewerState.yRot >= 5);
+    await page.mouse.up();
+    const letGo = await turned();
+    await watchFor(1000);
+    assert.equal(await turned(), letGo, 'it went on after it was let go');
+    await page.mouse.move(button.left + button.width / 2, button.top + button.height / 2);
+    await page.mouse.down();
+    await page.waitForFunction((from) => Module.viewerState.yRot >= from + 5, letGo);
+    await page.mouse.move(button.left - 4, button.top - 4);
+    const leftAt = await turned();
+    await watchFor(1000);
+    assert.equal(await turned(), leftAt, 'it went on after the pointer left it');
+    await page.mouse.up();
+    await page.click(left);
+    assert.equal(await turned(), leftAt + 1, 'a click');
+    console.log(`held: ${letGo} presses, then ${leftAt - letGo} more`);
+    await closeClean(page);
+  });
+
+  // A canvas scrolled out of view draws nothing and asks for no frames, as a hidden page;
+  // scrolled back, it draws at once.
+  test('a canvas out of view asks for no frames, and draws again in view', async () => {
+    // Upright, so that the page scrolls past the picture rather than keeping it beside.
+    const page = await openPage(browser, { clock: start,
+      prepare: (p) => p.setViewportSize({ width: narrowestViewport, height: 500 }) });
+    // The page's observer was made before the test's, and hears the change first.
+    const scrolled = (to) => page.evaluate(([y, ms]) => new Promise((resolve, reject) => {
+      const observer = new IntersectionObserver((entries) => {
+        if (entries.at(-1).isIntersecting === (y === 0)) {
+          observer.disconnect();
+          resolve();
+        }
+      });
+      observer.observe(document.querySelector('canvas'));
+      scrollTo(0, y);
+      setTimeout(() => reject(new Error(`the canvas never went ${y ? 'out of' : 'into'} view`)), ms);
+    }), [to, deadline]);
+    const canvas = await boxOf(page, 'canvas');
+    await scrolled(Math.ceil(canvas.bottom) + 10);
+    const asked = await page.evaluate(() => window.framesAsked);
+    const drawn = await framesDrawn(page);
+    await page.keyboard.type('x');
+    await watchFor(2000);
+    const askedOut = await page.evaluate(() => window.framesAsked) - asked;
+    console.log(`frames asked for out of view, over 2 s: ${askedOut}`);
+    assert.equal(askedOut, 0, 'frames asked for out of view');
+    assert.equal(await framesDrawn(page), drawn, 'frames drawn out of view');
+    await scrolled(0);
+    await framesAfter(page, drawn, 3);
+    await closeClean(page);
+  });
+
+  // For a visitor whom motion makes ill (prefers-reduced-motion: reduce, as the system's
+  // setting gives it), the page starts paused and says so; Play starts the spin.
+  test('asked for reduced motion, the page starts paused and says so, and Play starts it', async () => {
+    const calm = await launchSetup(setup, { reducedMotion: true });
+    try {
+      const page = await openPage(calm, { clock: start });
+      assert.equal(await page.locator('#pause').textContent(), 'Play');
+      assert.match(await stateText(page), /Paused, since this device asks for less motion/);
+      const held = await keyFrame(page, keyThatChangesNothing);
+      await pinClock(page, start + screenshotCase.ms);
+      assert.ok((await keyFrame(page, keyThatChangesNothing)).rgb.equals(held.rgb), 'it spun');
+      await page.click('#pause');
+      assert.equal(await page.locator('#pause').textContent(), 'Pause');
+      await pinClock(page, start + 2 * screenshotCase.ms);
+      await judged(await settledPicture(page), screenshotCase.name, setup.tolerance, `web-${label}-reduced-motion`);
+      await closeClean(page);
+    } finally {
+      await calm.close();
+    }
+  });
+
+  // On a phone held upright the picture and the state in words are both in the first
+  // screen; on its side the whole picture is in view, the controls beside it. With touch,
+  // no button's words name a key the phone lacks.
+  test('on a phone, upright and on its side, the picture is whole in view with the state', async () => {
+    for (const landscape of [false, true]) {
+      const handheld = await phone(setup, browser, { landscape });
+      try {
+        const page = await openPage(handheld, { clock: start });
+        const [width, height] = await page.evaluate(() => [innerWidth, innerHeight]);
+        const [canvas, state, controls] = [await boxOf(page, 'canvas'), await boxOf(page, '#state'), await boxOf(page, '#controls')];
+        const where = `${landscape ? 'on its side' : 'upright'}, ${width} by ${height}`;
+        console.log(`${where}: canvas ${JSON.stringify(canvas)}, state ${JSON.stringify(state)}`);
+        assert.ok(canvas.left >= 0 && canvas.top >= 0 && canvas.right <= width && canvas.bottom <= height, `the canvas, ${where}`);
+        assert.ok(state.bottom <= height, `the state in words, ${where}`);
+        if (landscape) assert.ok(controls.left >= canvas.right, `the controls beside the picture, ${where}`);
+        if (handheld.touch) {
+          const words = await page.evaluate(() => [...document.querySelectorAll('button')].map((b) => b.innerText).join(' | '));
+          assert.doesNotMatch(words, /Page Up|Page Down|Home/, 'a key the phone lacks');
+        }
+        await closeClean(page);
+      } finally {
+        await handheld.close();
+      }
+    }
+  });
+
+  // Full screen where the browser offers it, and no button where it does not (an iPhone).
+  test('a full-screen button where the browser has full screen, and none where it has not', async () => {
+    const page = await openPage(browser, { clock: start });
+    const offered = await page.evaluate(() => document.fullscreenEnabled);
+    assert.equal(await page.locator('#fullscreen').isVisible(), offered);
+    if (offered) {
+      // The button's words follow once the browser says it has gone in or out.
+      const inFullScreen = (full) => page.waitForFunction((f) => (document.fullscreenElement !== null) === f &&
+        document.querySelector('#fullscreen').textContent === (f ? 'Leave full screen' : 'Full screen'), full);
+      await page.click('#fullscreen');
+      await inFullScreen(true);
+      await page.click('#fullscreen');
+      await inFullScreen(false);
+    }
+    console.log(`full screen offered: ${offered}`);
+    await closeClean(page);
+    const without = await openPage(browser, { clock: start, prepare: (p) => p.addInitScript(() => {
+      Object.defineProperty(Document.prototype, 'fullscreenEnabled', { configurable: true, get: () => undefined });
+    }) });
+    assert.equal(await without.locator('#fullscreen').isVisible(), false, 'a button without full screen');
+    await closeClean(without);
   });
 }
 

@@ -10,7 +10,9 @@
 // them) reach no one under automation.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
-import { readFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { serverOf } from './server.mjs';
 import { deadline, until } from './wait.mjs';
 
@@ -114,6 +116,8 @@ function webkitPage(driver, handle, current) {
     await run('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
     await run('DELETE', '/actions');
   };
+  const pointer = (actions) => run('POST', '/actions',
+    { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }] });
   const page = {
     on: (event, handler) => watchers[event]?.push(handler),
     addInitScript: async (fn, arg) => prelude.push(`(${fn})(${JSON.stringify(arg === undefined ? null : arg)});`),
@@ -134,6 +138,15 @@ function webkitPage(driver, handle, current) {
     keyboard: {
       type: (text) => keys([...text]),
       press: (name) => keys([keyCodes[name] ?? name]),
+    },
+    // The mouse, as Playwright's: the driver keeps a button down from one call to the next.
+    mouse: {
+      move: (x, y) => pointer([{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 0 }]),
+      down: () => pointer([{ type: 'pointerDown', button: 0 }]),
+      up: async () => {
+        await pointer([{ type: 'pointerUp', button: 0 }]);
+        await run('DELETE', '/actions');
+      },
     },
     locator: (selector) => ({
       evaluate: (fn) => evaluate(`(s) => (${fn})(document.querySelector(s))`, selector),
@@ -191,9 +204,17 @@ function webkitPage(driver, handle, current) {
 
 // WebKit with WebGL or without (as Safari's setting has it), its windows of the given
 // CSS size, at the given density of device pixels to CSS pixels (GTK's own scale, as a
-// high-density screen has it).
-export async function launchWebKit({ webgl = true, width = 800, height = 700, density = 1 } = {}) {
+// high-density screen has it), asking for reduced motion when told (GTK's setting
+// without animations, in a configuration folder of the browser's own).
+export async function launchWebKit({ webgl = true, width = 800, height = 700, density = 1, reducedMotion = false } = {}) {
   const env = { ...process.env, GDK_SCALE: String(density) };
+  let config = null;
+  if (reducedMotion) {
+    config = await mkdtemp(join(tmpdir(), 'quarnelle-gtk-'));
+    await mkdir(join(config, 'gtk-3.0'));
+    await writeFile(join(config, 'gtk-3.0', 'settings.ini'), '[Settings]\ngtk-enable-animations=false\n');
+    env.XDG_CONFIG_HOME = config;
+  }
   const driver = await startDriver([`--enable-webgl=${webgl}`], env);
   // The session's first window stays open, empty: the session ends with its last.
   const home = await driver.inSession('GET', '/window');
@@ -210,6 +231,9 @@ export async function launchWebKit({ webgl = true, width = 800, height = 700, de
       },
     },
     hide: (page) => page.hide(),
-    close: () => driver.close(),
+    close: async () => {
+      await driver.close();
+      if (config) await rm(config, { recursive: true, force: true });
+    },
   };
 }
