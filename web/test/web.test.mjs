@@ -541,14 +541,15 @@ function drawingTests(setup, browser) {
   // viewer's pixels, which are CSS pixels here (the canvas has the window's 640 by 480);
   // a click or a tap turns nothing. Each case types the keys case's characters, drags,
   // then presses the arrows that bring the turn to the keys case's, and must draw its
-  // picture. The drag leaves the canvas and comes back: it goes on until it ends. The
+  // picture. The drag leaves the canvas and ends outside: it goes on until it ends. The
   // state is said once, as a drag that turned the lattice ends.
-  const outAndBack = [[300, 200], [360, 200], [360, 520], [332, 232]];
+  // Out past the canvas's right edge, and let go there: 384 pixels right and 32 down.
+  const outOfTheCanvas = [[300, 200], [360, 200], [684, 232]];
   const dragCases = [
-    { name: 'a mouse drag', drag: mouseDrag, path: outAndBack, turn: [9, 9] },
+    { name: 'a mouse drag', drag: mouseDrag, path: outOfTheCanvas, turn: [9, 108] },
     { name: 'a click', drag: mouseDrag, path: [[300, 200]], turn: [0, 0] },
     ...(setup.chromium ? [
-      { name: 'a touch drag', drag: touchDrag, path: outAndBack, turn: [9, 9] },
+      { name: 'a touch drag', drag: touchDrag, path: outOfTheCanvas, turn: [9, 108] },
       { name: 'a tap', drag: touchDrag, path: [[300, 200]], turn: [0, 0] },
     ] : []),
   ];
