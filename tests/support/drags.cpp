@@ -66,5 +66,5 @@ void expectDragsTurnAsTheArrowKeysDo(double scale, const char* desktop)
                 ch = '-';
         EXPECT_TRUE(picturesMatch(pressed, dragged, name));
     }
-    EXPECT_EQ(v.close(), 0);
+    EXPECT_EQ(v.close(), 0) << "the viewer said:\n" << readFile(v.proc.stderrPath);
 }
