@@ -1,5 +1,7 @@
-// The desktop's entry, on Linux and Windows: the window at the screen's scale, then
-// freeglut's loop, which never returns (closing the window ends the process).
+// The desktop's entry, on Linux and Windows: --help and --version answered at once,
+// else the window at the screen's scale, then freeglut's loop, which never returns
+// (closing the window ends the process).
+#include "command_line.h"
 #include "screen.h"
 #include "shell.h"
 
@@ -7,6 +9,10 @@
 
 int main(int argc, char** argv)
 {
+    if (const char* answer = ownOptionAnswer(argc, argv)) {
+        tellUser(answer);
+        return 0;
+    }
     const double scale = learnScreenScale(argc, argv);
     createViewerWindow(&argc, argv, scale);
     followScreenScale();

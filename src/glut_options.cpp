@@ -1,35 +1,38 @@
 #include "glut_options.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 // An optionally signed run of digits, as X reads each number of a geometry.
-static bool readInteger(const char*& text)
+static bool readInteger(const char*& text, long* value = nullptr)
 {
     const char* p = text;
     if (*p == '+' || *p == '-')
         ++p;
     if (!std::isdigit(static_cast<unsigned char>(*p)))
         return false;
+    if (value)
+        *value = std::strtol(text, nullptr, 10);
     while (std::isdigit(static_cast<unsigned char>(*p)))
         ++p;
     text = p;
     return true;
 }
 
-static bool parsesWithSize(const char* p)
+static bool parsesWithSize(const char* p, long& w, long& h)
 {
     if (*p == '=')
         ++p;
     bool width = false, height = false;
     if (*p != '+' && *p != '-' && *p != 'x') {
-        if (!readInteger(p))
+        if (!readInteger(p, &w))
             return false;
         width = true;
     }
     if (*p == 'x' || *p == 'X') {
         ++p;
-        if (!readInteger(p))
+        if (!readInteger(p, &h))
             return false;
         height = true;
     }
@@ -58,5 +61,13 @@ const char* optionValue(int argc, char** argv, const char* option)
 bool geometryGivesSize(int argc, char** argv)
 {
     const char* geometry = optionValue(argc, argv, "-geometry");
-    return geometry && parsesWithSize(geometry);
+    long w = 0, h = 0;
+    return geometry && parsesWithSize(geometry, w, h);
+}
+
+bool geometryGivesNoArea(int argc, char** argv)
+{
+    const char* geometry = optionValue(argc, argv, "-geometry");
+    long w = 0, h = 0;
+    return geometry && parsesWithSize(geometry, w, h) && (w <= 0 || h <= 0);
 }

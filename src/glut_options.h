@@ -11,3 +11,7 @@ const char* optionValue(int argc, char** argv, const char* option);
 // (+100+100, or text X cannot parse): they are then whatever memory held, and the
 // window opens at a random size or not at all.
 bool geometryGivesSize(int argc, char** argv);
+
+// Whether the last -geometry gives a size no window can have: a width or a height of
+// 0 or less, which X refuses with a raw error (BadValue).
+bool geometryGivesNoArea(int argc, char** argv);

@@ -8,6 +8,8 @@
 
 #include <GL/freeglut.h>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 static const GLfloat light_ambient[] = {0.0f, 0.0f, 0.0f, 1.0f};
 static const GLfloat light_diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -146,6 +148,13 @@ void createViewerWindow(int* argc, char** argv, double scale)
     const int width = windowPixels(windowWidth, scale);
     const int height = windowPixels(windowHeight, scale);
     const bool geometrySized = geometryGivesSize(*argc, argv); // glutInit takes the option
+    // X would refuse such a window with a raw protocol error; say why instead.
+    if (geometryGivesNoArea(*argc, argv)) {
+        std::fprintf(stderr, "quarnelle: -geometry %s: a window needs a width and a height of "
+                             "at least 1 pixel\n",
+                     optionValue(*argc, argv, "-geometry"));
+        std::exit(1);
+    }
     glutInitWindowSize(width, height);
     glutInitWindowPosition(windowX, windowY);
     glutInit(argc, argv);

@@ -279,13 +279,17 @@ std::set<std::string> optionsIn(const std::string& text, const std::string& dash
     return names;
 }
 
-// freeglut's options on X, exactly, in both; the program has none of its own.
-TEST_F(Docs, ManPageAndReadmeNameExactlyGlutsOptions)
+// freeglut's options on X, exactly, in both, and the program's own two.
+TEST_F(Docs, ManPageAndReadmeNameExactlyGlutsOptionsAndTheProgramsOwn)
 {
     const std::set<std::string> glut = {"display",  "geometry", "iconic", "direct",
                                         "indirect", "gldebug",  "sync"};
+    const std::set<std::string> own = {"help", "version"};
     EXPECT_EQ(optionsIn(section("README.md", "## Options", "\n## ").str(), "`-"), glut);
-    EXPECT_EQ(optionsIn(section("docs/quarnelle.1.in", ".SH OPTIONS", ".SH").str(), "\\-"), glut);
+    EXPECT_EQ(optionsIn(section("README.md", "## Options", "\n## ").str(), "`--"), own);
+    std::set<std::string> man = glut;
+    man.insert(own.begin(), own.end());
+    EXPECT_EQ(optionsIn(section("docs/quarnelle.1.in", ".SH OPTIONS", ".SH").str(), "\\-"), man);
 }
 
 } // namespace

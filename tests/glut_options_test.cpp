@@ -23,6 +23,12 @@ bool givesSize(std::vector<std::string> args)
     return geometryGivesSize(static_cast<int>(argv.size()), argv.data());
 }
 
+bool givesNoArea(std::vector<std::string> args)
+{
+    std::vector<char*> argv = commandLine(args);
+    return geometryGivesNoArea(static_cast<int>(argv.size()), argv.data());
+}
+
 std::string quoted(const std::vector<std::string>& args)
 {
     std::string line;
@@ -69,7 +75,7 @@ TEST(GlutOptions, GeometryGivesASizeOnlyWhenItParsesWithWidthAndHeight)
         {{"-geometry", "300x200-0-0"}, true},
         {{"-geometry", "300x200+-10--20"}, true},
         {{"-geometry", "300x200+10"}, true},
-        {{"-geometry", "0x0"}, true}, // a size, if not one X can make
+        {{"-geometry", "0x0"}, true}, // a size, if not one X can make (below)
         // The last -geometry counts, as in freeglut.
         {{"-geometry", "abc", "-geometry", "300x200"}, true},
         {{"-geometry", "300x200", "-geometry", "+5+5"}, false},
@@ -92,6 +98,26 @@ TEST(GlutOptions, GeometryGivesASizeOnlyWhenItParsesWithWidthAndHeight)
     };
     for (const Case& c : cases)
         EXPECT_EQ(givesSize(c.args), c.size) << quoted(c.args);
+}
+
+// A size without area is one no window can have; a geometry without a size has none
+// to judge.
+TEST(GlutOptions, GeometryOfNoAreaIsOneOfZeroOrLessWidthOrHeight)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool noArea;
+    };
+    const Case cases[] = {
+        {{"-geometry", "0x0"}, true},        {{"-geometry", "0x100+5+5"}, true},
+        {{"-geometry", "100x0"}, true},      {{"-geometry", "=0X0"}, true},
+        {{"-geometry", "100x-5"}, true},     {{"-geometry", "1x1"}, false},
+        {{"-geometry", "300x200"}, false},   {{"-geometry", "+0+0"}, false},
+        {{"-geometry", "0"}, false},         {{}, false},
+        {{"-geometry", "0x0", "-geometry", "10x10"}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(givesNoArea(c.args), c.noArea) << quoted(c.args);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "support/viewer.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -126,6 +128,27 @@ TEST(Program, KeysChangeThePictureAndHomeRestoresIt)
     EXPECT_TRUE(nearStart(v.waitFor(nearStart))) << "after Home";
 
     EXPECT_EQ(v.close(), 0);
+}
+
+// Answered before GLUT starts, so without a display too: the words on standard output,
+// status 0, and no window.
+TEST(Program, HelpAndVersionAnswerWithoutADisplay)
+{
+    for (const auto& [option, start] : {std::pair{"--version", "quarnelle " QUARNELLE_VERSION "\n"},
+                                        {"--help", "Usage: quarnelle [GLUT options]\n"}}) {
+        SCOPED_TRACE(option);
+        const std::string out = "/tmp/quarnelle-answer-" + std::to_string(getpid());
+        const char* emulator = std::getenv("QUARNELLE_EMULATOR");
+        const std::string command = std::string("env -u DISPLAY ") + (emulator ? emulator : "") +
+                                    " " + viewerProgram + " " + option + " >" + out;
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string said = readFile(out);
+        EXPECT_EQ(said.rfind(start, 0), 0u) << said;
+        if (std::string(option) == "--version") {
+            EXPECT_EQ(said, start);
+        }
+        std::remove(out.c_str());
+    }
 }
 
 // Real pointer events through XTEST, with no window manager in between.

@@ -498,6 +498,19 @@ TEST(WindowsInstaller, InstallsOverAnOlderVersionRunsAndRemovesEverything)
     expectNothingInstalled();
 }
 
+// A GUI program has no console: --version and --help go where its output is sent (a
+// file here), exit 0 and open no window.
+TEST(Windows, HelpAndVersionGoWhereTheOutputIsSent)
+{
+    const std::string exe = (windowsCopy().dir / "quarnelle.exe").string();
+    const Ran version = run(wine + " '" + exe + "' --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "quarnelle " QUARNELLE_VERSION "\n");
+    const Ran help = run(wine + " '" + exe + "' --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("Usage: quarnelle [GLUT options]\n", 0), 0u) << help.output;
+}
+
 // A truncated installer: msiexec fails, and nothing is installed.
 TEST(WindowsInstaller, ADamagedInstallerFailsAndInstallsNothing)
 {
