@@ -2,6 +2,7 @@
 // else the window at the screen's scale, then freeglut's loop, which never returns
 // (closing the window ends the process).
 #include "command_line.h"
+#include "identity.h"
 #include "screen.h"
 #include "shell.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     }
     const double scale = learnScreenScale(argc, argv);
     createViewerWindow(&argc, argv, scale);
+    identifyWindow();
     followScreenScale();
     glutMainLoop();
     return 0;

@@ -5,6 +5,8 @@
 #include "support/drags.h"
 #include "support/viewer.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -127,6 +129,57 @@ TEST(Program, KeysChangeThePictureAndHomeRestoresIt)
     v.press(XK_Home);
     EXPECT_TRUE(nearStart(v.waitFor(nearStart))) << "after Home";
 
+    EXPECT_EQ(v.close(), 0);
+}
+
+// What docks, task bars and Alt+Tab read to match the window to the menu entry: its
+// class, the one the entry names, and the project's icon at four sizes, read back from
+// the X server as xprop reads them.
+TEST(Program, TheWindowTellsTheDesktopItsClassAndIcon)
+{
+    Viewer v;
+    ASSERT_NE(v.win, 0u);
+    XClassHint hint{};
+    ASSERT_TRUE(waitUntil([&] { return XGetClassHint(v.dpy, v.win, &hint) != 0; })) << "no WM_CLASS";
+    EXPECT_STREQ(hint.res_name, "quarnelle");
+    EXPECT_STREQ(hint.res_class, "Quarnelle");
+    const std::string entry = readFile(QUARNELLE_SOURCE_DIR "/data/quarnelle.desktop");
+    EXPECT_NE(entry.find("\nStartupWMClass=" + std::string(hint.res_class) + "\n"), std::string::npos);
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(v.dpy, v.win, XInternAtom(v.dpy, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                       XA_CARDINAL, &type, &format, &n, &after, &data);
+    ASSERT_NE(data, nullptr) << "no _NET_WM_ICON";
+    const auto* items = reinterpret_cast<const unsigned long*>(data);
+    std::vector<unsigned long> sizes;
+    for (unsigned long at = 0; at + 2 <= n;) {
+        const unsigned long w = items[at], h = items[at + 1];
+        sizes.push_back(w);
+        EXPECT_EQ(w, h);
+        ASSERT_LE(at + 2 + w * h, n) << "an icon of " << w << " cut short";
+        int opaque = 0, grey = 0, red = 0;
+        for (unsigned long i = 0; i < w * h; i++) {
+            // Xlib hands 32-bit items over in longs, sign-extended.
+            const unsigned long p = items[at + 2 + i] & 0xffffffff;
+            const unsigned a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            opaque += a == 255;
+            grey += a == 255 && r == g && g == b && r > 60;
+            red += a == 255 && r > 150 && g < 90 && b < 90;
+        }
+        // A lit grey sphere with a red arrow, on a clear ground.
+        EXPECT_GT(opaque, static_cast<int>(w * h / 5)) << w;
+        EXPECT_LT(opaque, static_cast<int>(w * h)) << w;
+        EXPECT_GT(grey, 0) << w;
+        EXPECT_GT(red, 0) << w;
+        at += 2 + w * h;
+    }
+    EXPECT_EQ(sizes, (std::vector<unsigned long>{16, 32, 48, 64}));
+    XFree(data);
     EXPECT_EQ(v.close(), 0);
 }
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -509,6 +510,45 @@ TEST(Windows, HelpAndVersionGoWhereTheOutputIsSent)
     const Ran help = run(wine + " '" + exe + "' --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("Usage: quarnelle [GLUT options]\n", 0), 0u) << help.output;
+}
+
+// freeglut's window class takes the icon resource named GLUT_ICON (fg_init_mswin.c's
+// LoadIcon), so that is what the title bar, the task bar and Alt+Tab show, and Explorer
+// shows a program's first icon group. The .exe has one icon group, named so, and its
+// images are the build's icon's, byte for byte: what freeglut loads is the project's.
+TEST(Windows, TheWindowsIconIsTheProjectsUnderTheNameFreeglutLoads)
+{
+    const std::filesystem::path build = std::filesystem::path(windowsProgram).parent_path();
+    const Ran listed = run("wrestool -l '" + windowsProgram + "'");
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    std::istringstream lines(listed.output);
+    std::vector<std::string> groups;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("--type=14 ", 0) == 0)
+            groups.push_back(line.substr(10, line.find(' ', 10) - 10));
+    EXPECT_EQ(groups, std::vector<std::string>{"--name='GLUT_ICON'"});
+    // Each icon's images, as icotool takes them out: from the .exe's group, and from
+    // the build's quarnelle.ico.
+    const std::string dir = uniqueFile("quarnelle-icons");
+    std::filesystem::remove(dir);
+    const auto images = [&](const std::string& name, const std::string& copy) {
+        const std::filesystem::path in = std::filesystem::path(dir) / name;
+        std::filesystem::create_directories(in);
+        const std::string command = copy + " '" + (in / "icon.ico").string() + "'";
+        EXPECT_EQ(run(command).status, 0) << command;
+        EXPECT_EQ(run("cd '" + in.string() + "' && icotool -x icon.ico").status, 0);
+        std::map<std::string, std::string> found;
+        for (const auto& f : std::filesystem::directory_iterator(in))
+            if (f.path().extension() == ".png")
+                found[f.path().filename().string()] = fileText(f.path());
+        return found;
+    };
+    const auto inExe =
+        images("exe", "wrestool -x --type=14 --name=GLUT_ICON '" + windowsProgram + "' -o");
+    const auto built = images("built", "cp '" + (build / "quarnelle.ico").string() + "'");
+    EXPECT_EQ(inExe.size(), 4u);
+    EXPECT_TRUE(inExe == built) << "the .exe's icon is not the build's";
+    std::filesystem::remove_all(dir);
 }
 
 // A truncated installer: msiexec fails, and nothing is installed.
