@@ -73,6 +73,31 @@ for dir in "$a" "$b"; do
     listed=$( (cut -d' ' -f3 "$dir/SHA256SUMS"; echo SHA256SUMS) | sort)
     [ "$(ls "$dir" | sort)" = "$listed" ] || fail "$dir holds $(ls "$dir" | tr '\n' ' ')"
 done
+# Every artefact that holds freeglut's code carries its notice, which names the
+# source package it was built from, beside Quarnelle's license; the Debian packages
+# link freeglut, whose own package carries its notice, and have their copyright file.
+notices=$work/notices
+for artefact in "$a"/*; do
+    rm -rf "$notices" && mkdir -p "$notices"
+    case $artefact in
+    *.zip) (cd "$notices" && unzip -q "$artefact") ;;
+    *.msi) (cd "$notices" && msiextract -C . "$artefact" >/dev/null && mv Quarnelle/* .) ;;
+    *-web.tar.gz) tar -xzf "$artefact" -C "$notices" && mv "$notices/LICENSE.txt" "$notices/LICENSE" ;;
+    *.deb)
+        dpkg-deb -x "$artefact" "$notices"
+        cmp -s "$notices/usr/share/doc/quarnelle/copyright" "$src/packaging/copyright" ||
+            fail "${artefact##*/} has not the copyright file"
+        continue
+        ;;
+    *) continue ;;
+    esac
+    cmp -s "$notices/LICENSE" "$src/LICENSE" || fail "${artefact##*/} has not Quarnelle's LICENSE"
+    grep -q "^freeglut 3.4.0, from Debian's source package freeglut 3.4.0-[0-9][^ ]*\.$" \
+        "$notices/LICENSE-freeglut.txt" && grep -q "Copyright (c) 1999-2000 Pawel W. Olszta" \
+        "$notices/LICENSE-freeglut.txt" || fail "${artefact##*/} has not freeglut's notice"
+    echo "release test: ${artefact##*/} carries both licenses; $(head -1 "$notices/LICENSE-freeglut.txt")"
+done
+
 if cmp -s "$a/SHA256SUMS" "$b/SHA256SUMS"; then
     echo "release test: both builds give the same bytes"
     exit 0

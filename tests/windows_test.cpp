@@ -470,10 +470,15 @@ TEST(WindowsInstaller, InstallsOverAnOlderVersionRunsAndRemovesEverything)
     for (const auto& f : std::filesystem::directory_iterator(installed))
         files.push_back(f.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"LICENSE", "README.md", "quarnelle.exe"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"LICENSE", "LICENSE-freeglut.txt", "README.md",
+                                               "quarnelle.exe"}));
     // The documents are the tree's (the README as it stood when the installer was built).
     const std::filesystem::path tree = QUARNELLE_SOURCE_DIR;
     EXPECT_TRUE(fileText(installed / "LICENSE") == fileText(tree / "LICENSE"));
+    // freeglut's notice, for the code of it the program holds.
+    const std::string freeglut = fileText(installed / "LICENSE-freeglut.txt");
+    EXPECT_NE(freeglut.find("Copyright (c) 1999-2000 Pawel W. Olszta"), std::string::npos);
+    EXPECT_NE(freeglut.find("from Debian's source package freeglut 3.4.0-"), std::string::npos);
     const auto firstLine = [](const std::string& text) { return text.substr(0, text.find('\n')); };
     EXPECT_EQ(firstLine(fileText(installed / "README.md")), firstLine(fileText(tree / "README.md")));
     const auto links = shortcuts();

@@ -225,6 +225,19 @@ function drawingTests(setup, browser) {
     await closeClean(page);
   });
 
+  // The licences of what the page holds, Quarnelle's and freeglut's, linked at its foot
+  // and served beside it.
+  test('the page links the licences it carries', async () => {
+    const page = await openPage(browser, { clock: start });
+    const licences = await page.evaluate(() => Promise.all([...document.querySelectorAll('footer a')].map(
+      async (a) => ({ words: a.textContent, text: await (await fetch(a.href)).text() }))));
+    assert.deepEqual(licences.map((l) => l.words), ['Quarnelle\'s (MIT)', 'freeglut\'s']);
+    assert.match(licences[0].text, /Copyright \(c\) 2026 Quarnelle developers/);
+    assert.match(licences[1].text, /^freeglut 3\.4\.0, from Debian's source package freeglut 3\.4\.0-.*Pawel W\. Olszta/s);
+    for (const l of licences) assert.match(l.text, /Permission is hereby granted/);
+    await closeClean(page);
+  });
+
   // Each case: its keys typed, then the clock set to the picture's time.
   for (const c of cases) {
     test(`draws the Linux build's picture: ${c.name}`, () => drawsCase(c));
