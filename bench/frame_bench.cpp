@@ -113,6 +113,66 @@ BENCHMARK(scales)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
+// The credits line by glutBitmapString, as GLUT draws it, where it stands: raster
+// position 250 pixels in from the right edge, its baseline 16 up.
+void bitmapLine()
+{
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, viewport[2], 0.0, viewport[3], -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor3ub(255, 0, 0);
+    glRasterPos2i(viewport[2] - 250, 16);
+    glutBitmapString(GLUT_BITMAP_9_BY_15, reinterpret_cast<const unsigned char*>("Created by Vantrel Oskaby"));
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+// A frame with the credits line as the viewer draws it (its font's lit bits as squares)
+// against one with the line by glutBitmapString: the viewer's line left out of the
+// frame, as on a screen too narrow for it, and the bitmap line drawn after the frame, in
+// the same presented work.
+double creditsFrame(bool bitmap)
+{
+    setScreenScale(bitmap ? 1000 : 1); // at 1000, the line stands off the window
+    const auto start = std::chrono::steady_clock::now();
+    display();
+    if (bitmap)
+        bitmapLine();
+    presentAndWait();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void credits(benchmark::State& state)
+{
+    resetViewerState();
+    AmountSphere = static_cast<int>(state.range(0));
+    functionFlag = static_cast<int>(state.range(1));
+    setScenePath(ScenePath::Cached);
+    creditsFrame(true);
+    creditsFrame(false);
+    inTurn(
+        state, [] { return creditsFrame(true); }, [] { return creditsFrame(false); },
+        {"bitmap_ms", "squares_ms", "ratio"});
+    setScreenScale(1);
+}
+
+BENCHMARK(credits)
+    ->ArgNames({"size", "wire"})
+    ->ArgsProduct({{1, 5}, {0}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
 // Keeps each run's times per frame so that the two ways can be set side by side, a
 // table a benchmark.
 class TableReporter : public benchmark::ConsoleReporter {
@@ -127,10 +187,15 @@ public:
             char family[16] = {};
             int size = 0, wire = 0;
             std::sscanf(run.benchmark_name().c_str(), "%15[a-z]/size:%d/wire:%d", family, &size, &wire);
-            const bool scale = std::string(family) == "scales";
-            rows[family][{size, wire}] = {run.counters.at(scale ? "scale1_ms" : "plain_ms"),
-                                          run.counters.at(scale ? "scale2_ms" : "cached_ms"),
-                                          run.counters.at(scale ? "ratio" : "speedup")};
+            // Each family's two ways and their ratio, by its counters' names.
+            static const std::map<std::string, std::array<const char*, 3>> counters = {
+                {"frames", {"plain_ms", "cached_ms", "speedup"}},
+                {"scales", {"scale1_ms", "scale2_ms", "ratio"}},
+                {"credits", {"bitmap_ms", "squares_ms", "ratio"}},
+            };
+            const auto& names = counters.at(family);
+            rows[family][{size, wire}] = {run.counters.at(names[0]), run.counters.at(names[1]),
+                                          run.counters.at(names[2])};
         }
     }
     void printTable(const std::string& family, const char* heading) const
@@ -171,6 +236,8 @@ int main(int argc, char** argv)
     reporter.printTable("frames",
                         "| lattice | spheres | plain ms/frame | shipped ms/frame | speed-up |");
     reporter.printTable("scales", "| lattice | spheres | scale 1 ms/frame | scale 2 ms/frame | scale 2 / 1 |");
+    reporter.printTable("credits", "| lattice | spheres | bitmap line ms/frame | squares ms/frame | "
+                                   "bitmap / squares |");
     benchmark::Shutdown();
     return 0;
 }

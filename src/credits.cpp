@@ -45,20 +45,40 @@ void stepCreditsColour()
         b--;
 }
 
-// The line in the current colour, as glBitmap would draw GLUT's 9-by-15 font, each
-// lit bit of a glyph a square of the scale's device pixels, its corners on the nearest
-// device pixel: the raster position in the viewer's own pixels, in a window of w by h
-// device pixels; glyph bits from the bottom row up, most significant bit first; each
-// glyph's lower left corner the raster position less the font's origin, rounded down.
-static void drawLine(const char* text, int w, int h, double scale)
+// The line's text; the squares kept for it are built from it once a size.
+static const char creditsText[] = "Created by Vantrel Oskaby";
+
+// The line's squares as glBitmap would draw GLUT's 9-by-15 font, each lit bit of a
+// glyph a square of the scale's device pixels, its corners on the nearest device pixel:
+// the raster position in the viewer's own pixels, in a window of w by h device pixels;
+// glyph bits from the bottom row up, most significant bit first; each glyph's lower
+// left corner the raster position less the font's origin, rounded down. Kept until the
+// window's size or the scale changes, and drawn in one call.
+static struct {
+    int w = -1, h = -1;
+    double scale = 0;
+    GLsizei vertices = 0;
+    GLint corners[(sizeof creditsText - 1) * 16 * 16 * 8]; // four a lit bit, glyphs up to 16 by 16
+} line;
+
+// Baseline just above the font's height.
+static const double creditsBaseline = fgFontFixed9x15.Height + 1;
+
+// Where glRasterPos would be invalid, GL draws nothing of the text.
+static bool lineFits(int w, int h, double scale)
 {
+    return w / scale - creditsInset >= 0 && creditsBaseline <= h / scale;
+}
+
+static void buildLine(const char* text, int w, int h, double scale)
+{
+    line.w = w;
+    line.h = h;
+    line.scale = scale;
+    line.vertices = 0;
     const SFG_Font& font = fgFontFixed9x15;
-    // Baseline just above the font's height.
     double x = w / scale - creditsInset;
-    const double y = font.Height + 1;
-    // Where glRasterPos would be invalid, GL draws nothing of the text.
-    if (x < 0 || y > h / scale)
-        return;
+    const double y = creditsBaseline;
     const auto device = [scale](double v) { return static_cast<GLint>(std::lround(v * scale)); };
     for (; *text; text++) {
         const GLubyte* face = font.Characters[static_cast<unsigned char>(*text)];
@@ -66,19 +86,15 @@ static void drawLine(const char* text, int w, int h, double scale)
         // w / scale may come back a hair under the whole pixel it stands for.
         const double left = std::floor(x - font.xorig + 1e-6);
         const double bottom = std::floor(y - font.yorig + 1e-6);
-        GLint corners[16 * 16 * 8]; // four corners a lit bit of a glyph up to 16 by 16
-        GLsizei n = 0;
         for (int row = 0; row < font.Height; row++)
             for (int col = 0; col < width; col++)
                 if (face[1 + row * bytes + col / 8] & (0x80 >> (col % 8))) {
                     const GLint x0 = device(left + col), y0 = device(bottom + row),
                                 x1 = device(left + col + 1), y1 = device(bottom + row + 1);
                     const GLint square[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
-                    std::copy(square, square + 8, corners + n * 2);
-                    n += 4;
+                    std::copy(square, square + 8, line.corners + line.vertices * 2);
+                    line.vertices += 4;
                 }
-        glVertexPointer(2, GL_INT, 0, corners);
-        glDrawArrays(GL_QUADS, 0, n);
         x += width;
     }
 }
@@ -86,14 +102,15 @@ static void drawLine(const char* text, int w, int h, double scale)
 void showCredits()
 {
     char text[256];
-    std::snprintf(text, sizeof text, "Created by Vantrel Oskaby");
+    std::snprintf(text, sizeof text, "%s", creditsText);
 
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int w = viewport[2];
     const int h = viewport[3];
     // A window with no area shows nothing, and glOrtho would reject its extent.
-    if (w <= 0 || h <= 0)
+    const double scale = screenScale();
+    if (w <= 0 || h <= 0 || !lineFits(w, h, scale))
         return;
 
     // One unit per device pixel, origin at the lower left corner.
@@ -104,9 +121,14 @@ void showCredits()
     glLoadIdentity();
     glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
 
-    glEnableClientState(GL_VERTEX_ARRAY);
-    drawLine(text, w, h, screenScale());
-    glDisableClientState(GL_VERTEX_ARRAY);
+    if (w != line.w || h != line.h || scale != line.scale)
+        buildLine(text, w, h, scale);
+    if (line.vertices > 0) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(2, GL_INT, 0, line.corners);
+        glDrawArrays(GL_QUADS, 0, line.vertices);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
 
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
