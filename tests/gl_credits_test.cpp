@@ -4,6 +4,7 @@
 // from the lower right corner.
 #include "credits.h"
 #include "scene.h"
+#include "screen.h"
 #include "support/gl_test.h"
 #include "support/pictures.h"
 
@@ -81,6 +82,22 @@ TEST_F(CreditsTest, LineStandsInItsBoxAndFollowsTheLowerRightCorner)
         EXPECT_EQ(countColour(img, textColour, box), drawn) << "text outside the credits box";
         EXPECT_TRUE(textIn(img, box) == textIn(atHome, home))
             << "not the line of the 640x480 window";
+    }
+}
+
+// The line is kept from frame to frame, for a window's size and the screen's scale: a
+// new scale in the same window (a window moved to a monitor of another DPI) draws it
+// at that scale, where it stands then, each font pixel a square of that many.
+TEST_F(CreditsTest, TheLineFollowsANewScaleInTheSameWindow)
+{
+    const int atOne = countColour(frameAt(1280, 960), textColour, {0, 0, 1280, 960});
+    for (const double scale : {2.0, 1.5, 1.0, 2.0}) {
+        SCOPED_TRACE(::testing::Message() << "scale " << scale);
+        setScreenScale(scale);
+        const Image img = frameAt(1280, 960);
+        const int drawn = countColour(img, textColour, {0, 0, 1280, 960});
+        EXPECT_EQ(countColour(img, textColour, creditsBox(1280, 960, scale)), drawn);
+        EXPECT_NEAR(drawn, atOne * scale * scale, atOne * scale * scale / 10);
     }
 }
 
