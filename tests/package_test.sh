@@ -64,6 +64,14 @@ changelog=$(zcat "$work/root/usr/share/doc/quarnelle/changelog.gz" | sed -n 's/^
 releases=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo")
 [ "$changelog" = "$releases" ] || fail "changelog releases ($changelog) and metainfo releases ($releases) differ"
 [ "$(echo "$changelog" | head -1)" = "$version" ] || fail "the changelog's newest entry is not $version"
+# Each says what it brings: the software centre's as the changelog's, in a user's words.
+described=$(tr -d '\n' <"$metainfo" | grep -o '<release version="[^"]*" date="[^"]*">[[:space:]]*<description>' |
+    sed 's/<release version="\([^"]*\)".*/\1/')
+[ "$described" = "$releases" ] || fail "releases without a description: $releases against $described"
+for v in $changelog; do
+    zcat "$work/root/usr/share/doc/quarnelle/changelog.gz" | sed -n "/^quarnelle ($v)/,/^ -- /p" | grep -q '^  \* ' ||
+        fail "the changelog's $v says nothing"
+done
 grep -q "^License: Expat" "$work/root/usr/share/doc/quarnelle/copyright" || fail "copyright file"
 # The unpacked viewer draws and closes with status 0.
 QUARNELLE_BUILD=$build "$src/scripts/screenshot" --viewer "$work/root/usr/bin/quarnelle" \
