@@ -265,6 +265,31 @@ TEST(WebContract, ReadmeListsEverythingTheBrowserBuildSupplies)
             << name << ", which src/ calls, is not supplied in web/README.md";
 }
 
+// The documents link one another (the README for users, the guide and the platform
+// pages for contributors): every relative link in them names a file of the tree, and
+// the README stays a page a user reads to its end.
+TEST_F(Docs, EveryLinkBetweenTheDocumentsNamesAFileAndTheReadmeStaysShort)
+{
+    const std::string root = QUARNELLE_SOURCE_DIR;
+    std::vector<std::string> documents = {"README.md", "CONTRIBUTING.md", "web/README.md",
+                                          "bench/README.md"};
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/docs"))
+        if (entry.path().extension() == ".md")
+            documents.push_back("docs/" + entry.path().filename().string());
+    EXPECT_GE(documents.size(), 8u) << "the platform pages";
+    const std::regex link(R"(\]\(([^)#:]+)(#[^)]*)?\))");
+    for (const std::string& doc : documents) {
+        const std::string text = readSource(doc);
+        EXPECT_FALSE(text.empty()) << doc;
+        const std::filesystem::path folder = std::filesystem::path(root) / doc;
+        for (std::sregex_iterator i(text.begin(), text.end(), link), end; i != end; ++i)
+            EXPECT_TRUE(std::filesystem::exists(folder.parent_path() / (*i)[1].str()))
+                << doc << " links " << (*i)[1] << ", which is not there";
+    }
+    const std::string readme = readSource("README.md");
+    EXPECT_LE(std::count(readme.begin(), readme.end(), '\n'), 200) << "README.md";
+}
+
 // The options named in a stretch of text: each "-name" that opens a word.
 std::set<std::string> optionsIn(const std::string& text, const std::string& dash)
 {
