@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "glut_options.h"
+
 #include <cstring>
 
 static const char* const versionText = "quarnelle " QUARNELLE_VERSION "\n";
@@ -28,7 +30,7 @@ static const char* const helpText =
 const char* ownOptionAnswer(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "-geometry") == 0)
+        if (takesValue(argv[i]))
             ++i; // a value, never an option
         else if (std::strcmp(argv[i], "--help") == 0)
             return helpText;

@@ -4,7 +4,7 @@
 #pragma once
 
 // What the program says for the first of its own options on the command line, or null
-// when there is none. The values of -display and -geometry are never options.
+// when there is none. The values of GLUT's options are never options (glut_options.h).
 const char* ownOptionAnswer(int argc, char** argv);
 
 // Hands the answer to the user: on standard output, or where the platform shows a GUI

@@ -70,8 +70,10 @@ static bool lineFits(int w, int h, double scale)
     return w / scale - creditsInset >= 0 && creditsBaseline <= h / scale;
 }
 
-static void buildLine(const char* text, int w, int h, double scale)
+static void buildLine(int w, int h, double scale)
 {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s", creditsText);
     line.w = w;
     line.h = h;
     line.scale = scale;
@@ -80,8 +82,8 @@ static void buildLine(const char* text, int w, int h, double scale)
     double x = w / scale - creditsInset;
     const double y = creditsBaseline;
     const auto device = [scale](double v) { return static_cast<GLint>(std::lround(v * scale)); };
-    for (; *text; text++) {
-        const GLubyte* face = font.Characters[static_cast<unsigned char>(*text)];
+    for (const char* c = text; *c; c++) {
+        const GLubyte* face = font.Characters[static_cast<unsigned char>(*c)];
         const int width = std::min<int>(face[0], 16), bytes = (width + 7) / 8;
         // w / scale may come back a hair under the whole pixel it stands for.
         const double left = std::floor(x - font.xorig + 1e-6);
@@ -101,9 +103,6 @@ static void buildLine(const char* text, int w, int h, double scale)
 
 void showCredits()
 {
-    char text[256];
-    std::snprintf(text, sizeof text, "%s", creditsText);
-
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int w = viewport[2];
@@ -122,7 +121,7 @@ void showCredits()
     glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
 
     if (w != line.w || h != line.h || scale != line.scale)
-        buildLine(text, w, h, scale);
+        buildLine(w, h, scale);
     if (line.vertices > 0) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(2, GL_INT, 0, line.corners);

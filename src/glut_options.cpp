@@ -46,11 +46,16 @@ static bool parsesWithSize(const char* p, long& w, long& h)
     return *p == '\0' && width && height;
 }
 
+bool takesValue(const char* arg)
+{
+    return std::strcmp(arg, "-display") == 0 || std::strcmp(arg, "-geometry") == 0;
+}
+
 const char* optionValue(int argc, char** argv, const char* option)
 {
     const char* value = nullptr;
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "-geometry") == 0) {
+        if (takesValue(argv[i])) {
             if (std::strcmp(argv[i], option) == 0)
                 value = argv[i + 1];
             ++i; // a value, never an option
@@ -58,16 +63,21 @@ const char* optionValue(int argc, char** argv, const char* option)
     return value;
 }
 
-bool geometryGivesSize(int argc, char** argv)
+// The width and height the last -geometry gives, if it gives a size.
+static bool geometrySize(int argc, char** argv, long& w, long& h)
 {
     const char* geometry = optionValue(argc, argv, "-geometry");
-    long w = 0, h = 0;
     return geometry && parsesWithSize(geometry, w, h);
+}
+
+bool geometryGivesSize(int argc, char** argv)
+{
+    long w = 0, h = 0;
+    return geometrySize(argc, argv, w, h);
 }
 
 bool geometryGivesNoArea(int argc, char** argv)
 {
-    const char* geometry = optionValue(argc, argv, "-geometry");
     long w = 0, h = 0;
-    return geometry && parsesWithSize(geometry, w, h) && (w <= 0 || h <= 0);
+    return geometrySize(argc, argv, w, h) && (w <= 0 || h <= 0);
 }

@@ -2,6 +2,9 @@
 // argument as their value, whatever it looks like, and the last of each counts.
 #pragma once
 
+// Whether glutInit takes the argument after this one as its value: -display, -geometry.
+bool takesValue(const char* arg);
+
 // The value of the last `option VALUE` pair, or null when there is none.
 const char* optionValue(int argc, char** argv, const char* option);
 
