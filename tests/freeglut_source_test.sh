@@ -8,7 +8,9 @@
 set -euo pipefail
 src=$(cd "$1" && pwd)
 real=$src/build/freeglut/apt/source
-compgen -G "$real/freeglut_3.4.0-*.dsc" >/dev/null || {
+# The upstream version, as the script names it.
+up=$(sed -n 's/^upstream=//p' "$src/scripts/freeglut-source")
+compgen -G "$real/freeglut_$up-*.dsc" >/dev/null || {
     echo "freeglut-source test: no source package downloaded yet (scripts/windows or scripts/web does)"
     exit 77
 }
@@ -22,13 +24,13 @@ fail() {
 # A source package in a folder of its own: the real one's tarball (or TARBALL), its
 # .dsc as revision VERSION, listing the tarball's checksum (or CLAIMED).
 package() { # name, version, [tarball], [claimed checksum]
-    local dir=$work/$1 tarball=${3:-$real/freeglut_3.4.0.orig.tar.gz}
+    local dir=$work/$1 tarball=${3:-$real/freeglut_$up.orig.tar.gz}
     mkdir -p "$dir"
-    cp "$tarball" "$dir/freeglut_3.4.0.orig.tar.gz"
+    cp "$tarball" "$dir/freeglut_$up.orig.tar.gz"
     local sum=${4:-$(sha256sum "$tarball" | cut -d' ' -f1)}
     sed -e "s/^Version: .*/Version: $2/" \
-        -e "s/^ [0-9a-f]\{64\} \([0-9]*\) freeglut_3.4.0.orig.tar.gz$/ $sum \1 freeglut_3.4.0.orig.tar.gz/" \
-        "$real"/freeglut_3.4.0-*.dsc >"$dir/freeglut_$2.dsc"
+        -e "s/^ [0-9a-f]\{64\} \([0-9]*\) freeglut_$up.orig.tar.gz$/ $sum \1 freeglut_$up.orig.tar.gz/" \
+        "$real"/freeglut_$up-*.dsc >"$dir/freeglut_$2.dsc"
     echo "$dir"
 }
 
@@ -38,26 +40,26 @@ unpack() { # package folder, unpack folder
 }
 
 # Another Debian revision of the same tarball: taken, and named.
-unpack "$(package newer 3.4.0-99)" "$work/out-newer" || fail "3.4.0-99 refused: $(cat "$work/said")"
-[ -f "$work/out-newer/freeglut-3.4.0/src/fg_geometry.c" ] || fail "3.4.0-99 not unpacked"
-head -1 "$work/out-newer/freeglut-notice.txt" | grep -qx "freeglut 3.4.0, from Debian's source package freeglut 3.4.0-99." ||
-    fail "the notice does not name 3.4.0-99: $(head -1 "$work/out-newer/freeglut-notice.txt")"
+unpack "$(package newer $up-99)" "$work/out-newer" || fail "$up-99 refused: $(cat "$work/said")"
+[ -f "$work/out-newer/freeglut-$up/src/fg_geometry.c" ] || fail "$up-99 not unpacked"
+head -1 "$work/out-newer/freeglut-notice.txt" | grep -qx "freeglut $up, from Debian's source package freeglut $up-99." ||
+    fail "the notice does not name $up-99: $(head -1 "$work/out-newer/freeglut-notice.txt")"
 
-# A different tarball, which its .dsc describes: not freeglut 3.4.0's.
+# A different tarball, which its .dsc describes: not freeglut $up's.
 mkdir "$work/repack"
-tar -xzf "$real/freeglut_3.4.0.orig.tar.gz" -C "$work/repack"
-echo "not freeglut's" >"$work/repack/freeglut-3.4.0/src/extra.c"
-tar -czf "$work/other.tar.gz" -C "$work/repack" freeglut-3.4.0
+tar -xzf "$real/freeglut_$up.orig.tar.gz" -C "$work/repack"
+echo "not freeglut's" >"$work/repack/freeglut-$up/src/extra.c"
+tar -czf "$work/other.tar.gz" -C "$work/repack" freeglut-$up
 cases=(
-    "a different tarball|$(package other 3.4.0-1 "$work/other.tar.gz")|is not freeglut 3.4.0's upstream tarball"
-    "a tarball its .dsc does not describe|$(package unlisted 3.4.0-1 "$work/other.tar.gz" "$(sha256sum "$real/freeglut_3.4.0.orig.tar.gz" | cut -d' ' -f1)")|does not match the checksum"
-    "another upstream version|$(package later 3.6.0-1)|the archive's freeglut is 3.6.0-1, not 3.4.0"
+    "a different tarball|$(package other $up-1 "$work/other.tar.gz")|is not freeglut $up's upstream tarball"
+    "a tarball its .dsc does not describe|$(package unlisted $up-1 "$work/other.tar.gz" "$(sha256sum "$real/freeglut_$up.orig.tar.gz" | cut -d' ' -f1)")|does not match the checksum"
+    "another upstream version|$(package later 9.9.9-1)|the archive's freeglut is 9.9.9-1, not $up"
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r what dir words <<<"$c"
     out=$work/out-${dir##*/}
     if unpack "$dir" "$out"; then fail "$what: taken"; fi
     grep -q "$words" "$work/said" || fail "$what: it said $(cat "$work/said")"
-    [ ! -e "$out/freeglut-3.4.0" ] || fail "$what: unpacked all the same"
+    [ ! -e "$out/freeglut-$up" ] || fail "$what: unpacked all the same"
 done
 echo "freeglut-source test: another revision taken, the three others refused"

@@ -77,6 +77,7 @@ done
 # source package it was built from, beside Quarnelle's license; the Debian packages
 # link freeglut, whose own package carries its notice, and have their copyright file.
 notices=$work/notices
+upstream=$(sed -n 's/^upstream=//p' "$src/scripts/freeglut-source")
 for artefact in "$a"/*; do
     rm -rf "$notices" && mkdir -p "$notices"
     case $artefact in
@@ -92,7 +93,7 @@ for artefact in "$a"/*; do
     *) continue ;;
     esac
     cmp -s "$notices/LICENSE" "$src/LICENSE" || fail "${artefact##*/} has not Quarnelle's LICENSE"
-    grep -q "^freeglut 3.4.0, from Debian's source package freeglut 3.4.0-[0-9][^ ]*\.$" \
+    grep -q "^freeglut $upstream, from Debian's source package freeglut $upstream-[0-9][^ ]*\.$" \
         "$notices/LICENSE-freeglut.txt" && grep -q "Copyright (c) 1999-2000 Pawel W. Olszta" \
         "$notices/LICENSE-freeglut.txt" || fail "${artefact##*/} has not freeglut's notice"
     echo "release test: ${artefact##*/} carries both licenses; $(head -1 "$notices/LICENSE-freeglut.txt")"

@@ -475,10 +475,11 @@ TEST(WindowsInstaller, InstallsOverAnOlderVersionRunsAndRemovesEverything)
     // The documents are the tree's (the README as it stood when the installer was built).
     const std::filesystem::path tree = QUARNELLE_SOURCE_DIR;
     EXPECT_TRUE(fileText(installed / "LICENSE") == fileText(tree / "LICENSE"));
-    // freeglut's notice, for the code of it the program holds.
+    // freeglut's notice, for the code of it the program holds, as scripts/freeglut-source
+    // wrote it for the build.
     const std::string freeglut = fileText(installed / "LICENSE-freeglut.txt");
-    EXPECT_NE(freeglut.find("Copyright (c) 1999-2000 Pawel W. Olszta"), std::string::npos);
-    EXPECT_NE(freeglut.find("from Debian's source package freeglut 3.4.0-"), std::string::npos);
+    EXPECT_FALSE(freeglut.empty());
+    EXPECT_TRUE(freeglut == fileText(FREEGLUT_NOTICE)) << "not the notice of the build's freeglut";
     const auto firstLine = [](const std::string& text) { return text.substr(0, text.find('\n')); };
     EXPECT_EQ(firstLine(fileText(installed / "README.md")), firstLine(fileText(tree / "README.md")));
     const auto links = shortcuts();

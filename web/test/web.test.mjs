@@ -34,6 +34,8 @@ const start = Date.parse('2026-01-01T00:00:00Z');
 // paused (the space bar would press a focused button).
 const keyThatChangesNothing = 'q';
 const source = (path) => readFileSync(join(process.env.QUARNELLE_SOURCE_DIR, path), 'utf8');
+// freeglut's upstream version, whose notice the page carries, as its source script names it.
+const freeglutUpstream = source('scripts/freeglut-source').match(/^upstream=(\S+)$/m)[1];
 // The page's key buttons, one for each of key_buttons.h's keys.
 const keyButtonCount = source('web/key_buttons.h').match(/\{(?:'.'|0), (?:0|GLUT_KEY_\w+), "/g).length;
 // The special keys the viewer takes, as a browser names them.
@@ -160,7 +162,7 @@ async function accessibilityViolations(page) {
 // so the test watches for a fixed time, long enough for dozens of them.
 async function drawsNoFrames(page, why) {
   const before = await framesDrawn(page);
-  await new Promise((resolve) => setTimeout(resolve, 2000));
+  await watchFor(2000);
   assert.equal(await framesDrawn(page), before, `frames drawn while ${why}`);
 }
 
@@ -233,7 +235,9 @@ function drawingTests(setup, browser) {
       async (a) => ({ words: a.textContent, text: await (await fetch(a.href)).text() }))));
     assert.deepEqual(licences.map((l) => l.words), ['Quarnelle\'s (MIT)', 'freeglut\'s']);
     assert.match(licences[0].text, /Copyright \(c\) 2026 Quarnelle developers/);
-    assert.match(licences[1].text, /^freeglut 3\.4\.0, from Debian's source package freeglut 3\.4\.0-.*Pawel W\. Olszta/s);
+    const version = freeglutUpstream.replace(/\./g, '\\.');
+    assert.match(licences[1].text,
+      new RegExp(`^freeglut ${version}, from Debian's source package freeglut ${version}-.*Pawel W\\. Olszta`, 's'));
     for (const l of licences) assert.match(l.text, /Permission is hereby granted/);
     await closeClean(page);
   });
@@ -645,11 +649,11 @@ function drawingTests(setup, browser) {
     const asked = await page.evaluate(() => window.framesAsked);
     const drawn = await framesDrawn(page);
     await page.keyboard.type('x');
-    await watchFor(2000);
+    await drawsNoFrames(page, 'out of view');
     const askedOut = await page.evaluate(() => window.framesAsked) - asked;
     console.log(`frames asked for out of view, over 2 s: ${askedOut}`);
     assert.equal(askedOut, 0, 'frames asked for out of view');
-    assert.equal(await framesDrawn(page), drawn, 'frames drawn out of view');
+    assert.equal(await framesDrawn(page), drawn, 'frames drawn out of view, the key\'s among them');
     await scrolled(0);
     await framesAfter(page, drawn, 3);
     await closeClean(page);
