@@ -16,7 +16,7 @@ function markFirstFrame() {
 
 console.log('| engine | back end | first frame, ms after navigation (median) | calls a frame, 5x5x5 | 11x11x11 |');
 console.log('|---|---|---:|---:|---:|');
-for (const setup of setups.filter((s) => s.webgl !== false)) {
+for (const setup of setups.filter((s) => s.webgl !== false && !s.sanitizer)) {
   const browser = await launchSetup(setup);
   try {
     const times = [];

@@ -167,7 +167,7 @@ async function thePage(browser, keys) {
 }
 
 const rows = [];
-const drawing = setups.filter((s) => s.webgl !== false);
+const drawing = setups.filter((s) => s.webgl !== false && !s.sanitizer);
 // The stream is the page's own, the same in every engine: recorded once, in headless
 // Chromium (Firefox's content process has been seen to fail under the recording).
 const recorder = await launchSetup(drawing.find((s) => s.chromium));

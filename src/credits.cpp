@@ -74,9 +74,7 @@ static void buildLine(int w, int h, double scale)
 {
     char text[256];
     std::snprintf(text, sizeof text, "%s", creditsText);
-    line.w = w;
-    line.h = h;
-    line.scale = scale;
+    line.w = -1; // kept only once built to the end (web: a call can fail part way)
     line.vertices = 0;
     const SFG_Font& font = fgFontFixed9x15;
     double x = w / scale - creditsInset;
@@ -99,6 +97,9 @@ static void buildLine(int w, int h, double scale)
                 }
         x += width;
     }
+    line.w = w;
+    line.h = h;
+    line.scale = scale;
 }
 
 void showCredits()

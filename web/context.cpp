@@ -1,7 +1,7 @@
 // The window and its WebGL 2 context, made, lost and restored in place; GLUT's clock.
 // Limits: one window, the page's canvas, of one size and no title of its own.
 // Depends on: emscripten's html5 API; density.cpp, frame.cpp, gl.cpp; the page's canvas,
-// onNoWebGL2, onContextLost and onContextRestored.
+// callViewer, onNoWebGL2, onContextLost and onContextRestored.
 #include "canvas.h"
 #include "density.h"
 #include "frame.h"
@@ -54,20 +54,31 @@ int glutGet(GLenum query)
     }
 }
 
-// The browser restores only a context whose loss was handled: true says it was.
-static EM_BOOL contextLost(int, const void*, void*)
+// The browser restores only a context whose loss was handled (its default prevented).
+// clang-format off
+EM_JS(void, jsWatchContext, (const char* selector), {
+    const canvas = document.querySelector(UTF8ToString(selector));
+    canvas.addEventListener('webglcontextlost', function(e) {
+        e.preventDefault();
+        Module.callViewer('wasmContextLost', null, [], []);
+    });
+    canvas.addEventListener('webglcontextrestored', function() {
+        Module.callViewer('wasmContextRestored', null, [], []);
+    });
+});
+// clang-format on
+
+extern "C" EMSCRIPTEN_KEEPALIVE void wasmContextLost()
 {
     setContextLost(true);
     jsContextLost();
-    return EM_TRUE;
 }
 
-static EM_BOOL contextRestored(int, const void*, void*)
+extern "C" EMSCRIPTEN_KEEPALIVE void wasmContextRestored()
 {
     makeGLObjects();
     jsContextRestored();
     setContextLost(false);
-    return EM_TRUE;
 }
 
 int glutCreateWindow(const char*)
@@ -89,8 +100,7 @@ int glutCreateWindow(const char*)
         emscripten_exit_with_live_runtime(); // as far as a page without WebGL 2 goes
     }
     emscripten_webgl_make_context_current(context);
-    emscripten_set_webglcontextlost_callback(viewerCanvas, nullptr, EM_FALSE, contextLost);
-    emscripten_set_webglcontextrestored_callback(viewerCanvas, nullptr, EM_FALSE, contextRestored);
+    jsWatchContext(viewerCanvas);
     makeGLObjects();
     return 1;
 }

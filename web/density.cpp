@@ -1,7 +1,7 @@
 // The screen's pixel density: the canvas's drawing buffer follows its CSS box and the
 // screen's density, while GLUT's reshape still hears the window in CSS pixels.
 // Limits: the buffer from the window's size to four times it, within what GL draws.
-// Depends on: emscripten; gl.cpp.
+// Depends on: emscripten; gl.cpp; the page's callViewer.
 #include "density.h"
 
 #include "gl.h"
@@ -35,7 +35,7 @@ EM_JS(int, jsFitBuffer, (const char* selector, int width, int height, int widest
 // Whenever the box or the density may have changed (a rotated phone, a zoomed page, a
 // window moved to another screen).
 EM_JS(void, jsWatchScreen, (), {
-    const changed = function() { Module.ccall('wasmScreenChanged', null, [], []); };
+    const changed = function() { Module.callViewer('wasmScreenChanged', null, [], []); };
     const watchResolution = function() {
         matchMedia('(resolution: ' + devicePixelRatio + 'dppx)').addEventListener('change', function() {
             changed();
@@ -62,6 +62,12 @@ static void reshape()
 {
     if (reshapeFunc)
         reshapeFunc(windowWidth, windowHeight);
+}
+
+void resendWindowSize()
+{
+    fitBuffer();
+    reshape();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void wasmScreenChanged()

@@ -7,3 +7,6 @@ void sizeForScreen(const char* canvas);
 // From now on the buffer follows the screen, and the shell hears its window at the
 // buffer's scale.
 void followDensity();
+// The shell hears its window again, as after a fault (fault.cpp): the viewport and the
+// projection set anew.
+void resendWindowSize();

@@ -1,8 +1,8 @@
 // Frames in a page: asked of the browser while one is wanted, drawn while the page can
 // draw, each once the GPU has finished the last; the one record of what keeps it from it.
 // Limits: GLUT's loop never returns.
-// Depends on: emscripten's html5 API; gl.cpp; the page's canvas (canvas.h) and
-// Module.onProgramsRejected.
+// Depends on: emscripten's html5 API; gl.cpp; the page's canvas (canvas.h),
+// Module.callViewer and Module.onProgramsRejected.
 #include "frame.h"
 
 #include "canvas.h"
@@ -18,6 +18,8 @@ static void (*idleFunc)() = nullptr;
 static void (*statusFunc)(int) = nullptr;
 static bool redisplayPosted = false;
 static bool frameAsked = false;
+// Frames asked for before a fault are let go by: the one asked after it takes over.
+static int frameAskedSince = 0;
 
 // What keeps the page from drawing, and its programs' state.
 static struct {
@@ -38,14 +40,20 @@ static bool canDraw()
            !emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context());
 }
 
-static EM_BOOL animationFrame(double, void*);
+// clang-format off
+EM_JS(void, jsAskForFrame, (int since), {
+    requestAnimationFrame(function() {
+        Module.callViewer('wasmAnimationFrame', 'number', ['number'], [since]);
+    });
+});
+// clang-format on
 
 static void askForFrame()
 {
     if (frameAsked || !canDraw() || !(redisplayPosted || idleFunc))
         return;
     frameAsked = true;
-    emscripten_request_animation_frame(animationFrame, nullptr);
+    jsAskForFrame(frameAskedSince);
 }
 
 // The shell hears the window hidden while the page cannot draw or is paused, so that
@@ -71,36 +79,53 @@ static bool programsLinked()
     return page.programs == Programs::Linked;
 }
 
-static EM_BOOL animationFrame(double, void*)
+// Says whether it drew.
+extern "C" EMSCRIPTEN_KEEPALIVE int wasmAnimationFrame(int askedSince)
 {
+    if (askedSince != frameAskedSince)
+        return 0;
     frameAsked = false;
     if (!canDraw())
-        return EM_FALSE;
-    if (redisplayPosted && displayFunc && programsLinked() && lastFrameFinished()) {
+        return 0;
+    const bool draws = redisplayPosted && displayFunc && programsLinked() && lastFrameFinished();
+    if (draws) {
         redisplayPosted = false;
         displayFunc();
     }
     if (idleFunc)
         idleFunc();
     askForFrame();
-    return EM_FALSE;
+    return draws;
 }
 
-static EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*)
+// A frame, or a call between frames, failed part way: the next frame draws anew.
+void frameFailed()
 {
-    page.hidden = e->hidden;
-    tellWindowStatus();
-    return EM_FALSE;
+    frameAskedSince++;
+    frameAsked = false;
+    redisplayPosted = true;
+    askForFrame();
 }
 
 // clang-format off
-EM_JS(void, jsWatchInView, (const char* selector), {
+EM_JS(int, jsWatchPage, (const char* selector), {
+    document.addEventListener('visibilitychange', function() {
+        Module.callViewer('wasmPageHidden', null, ['number'], [document.hidden ? 1 : 0]);
+    });
     new IntersectionObserver(function(entries) {
         const inView = entries[entries.length - 1].isIntersecting;
-        Module.ccall('wasmCanvasInView', null, ['number'], [inView ? 1 : 0]);
+        Module.callViewer('wasmCanvasInView', null, ['number'], [inView ? 1 : 0]);
     }).observe(document.querySelector(UTF8ToString(selector)));
+    return document.hidden ? 1 : 0;
 });
 // clang-format on
+
+// Another tab in front, or a minimised browser.
+extern "C" EMSCRIPTEN_KEEPALIVE void wasmPageHidden(int hidden)
+{
+    page.hidden = hidden != 0;
+    tellWindowStatus();
+}
 
 // A canvas out of view draws nothing, as a hidden page does, and draws again at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void wasmCanvasInView(int inView)
@@ -160,11 +185,7 @@ void glutSwapBuffers()
 
 void glutMainLoop()
 {
-    EmscriptenVisibilityChangeEvent now;
-    if (emscripten_get_visibility_status(&now) == EMSCRIPTEN_RESULT_SUCCESS)
-        page.hidden = now.hidden;
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
-    jsWatchInView(viewerCanvas);
+    page.hidden = jsWatchPage(viewerCanvas) != 0;
     redisplayPosted = true;
     tellWindowStatus();
     emscripten_exit_with_live_runtime(); // the browser's frames from here on

@@ -7,3 +7,5 @@ void setContextLost(bool lost);
 // The page's pause: frames only for what a key or a change asks (pause.cpp).
 void setMotionPaused(bool paused);
 bool motionPaused();
+// A call failed part way (fault.cpp): the next frame is asked for, drawn from scratch.
+void frameFailed();

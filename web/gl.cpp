@@ -149,6 +149,7 @@ static bool linkedInBackground = false;
 static std::vector<ShapeBatch> kept;
 static GLuint geometryVertices, geometryIndices, placementBuffer, squareBuffer, squareArray;
 static std::vector<GLuint> batchArrays;
+static bool geometryWhole = false;      // kept and uploaded to the end
 static std::vector<GLfloat> placements; // not yet drawn, perPlacement floats each
 // The credits' squares not yet drawn: x, y in the drawing buffer's pixels, two
 // triangles a square, all in one colour; and the client array they come from.
@@ -592,7 +593,6 @@ static void send(Program& p, int uniform, const GLfloat* value, std::size_t coun
     std::vector<GLfloat>& last = p.sent[static_cast<std::size_t>(uniform)];
     if (last.size() == count && std::equal(value, value + count, last.begin()))
         return;
-    last.assign(value, value + count);
     const GLint at = p.at[static_cast<std::size_t>(uniform)];
     if (count == 16)
         emscripten_glUniformMatrix4fv(at, 1, GL_FALSE, value);
@@ -600,6 +600,7 @@ static void send(Program& p, int uniform, const GLfloat* value, std::size_t coun
         emscripten_glUniform4fv(at, 1, value);
     else
         emscripten_glUniform1f(at, value[0]);
+    last.assign(value, value + count); // once sent: a call that throws sends it again
 }
 
 // ---- Geometry and its placements.
@@ -657,8 +658,15 @@ static void makeBatchArrays()
 void keepGeometry(const std::vector<ShapeBatch>& batches)
 {
     flushPending();
+    geometryWhole = false;
     kept = batches;
     makeBatchArrays();
+    geometryWhole = true;
+}
+
+bool geometryKept()
+{
+    return geometryWhole;
 }
 
 void placeGeometry()
@@ -809,11 +817,18 @@ void makeGLObjects()
 
 // ---- Frames.
 
+static void deleteFence()
+{
+    const GLsync fence = frameFence;
+    frameFence = nullptr; // never left naming a fence deleted
+    if (fence)
+        emscripten_glDeleteSync(fence);
+}
+
 void endFrame()
 {
     flushPending();
-    if (frameFence)
-        emscripten_glDeleteSync(frameFence);
+    deleteFence();
     frameFence = emscripten_glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
@@ -825,7 +840,30 @@ bool lastFrameFinished()
     emscripten_glGetSynciv(frameFence, GL_SYNC_STATUS, 1, nullptr, &status);
     if (status != GL_SIGNALED)
         return false;
-    emscripten_glDeleteSync(frameFence);
-    frameFence = nullptr;
+    deleteFence();
     return true;
+}
+
+// A frame starts with both stacks at their bottom matrix and the modelview current
+// (resize leaves the modelview's the identity, and the shell hears its window again
+// for the projection's). What waited to be drawn is dropped, the kept geometry too,
+// so that the next marker builds it anew, and WebGL is told the state afresh: what it
+// binds, its switches, and every uniform.
+void resetAfterFault()
+{
+    gl.modelview.assign(1, identity);
+    gl.projection.resize(1);
+    gl.matrixMode = GL_MODELVIEW;
+    placements.clear();
+    pendingSquares.clear();
+    vertexArray = {};
+    geometryWhole = false;
+    kept.clear();
+    makeBatchArrays();
+    for (Program* p : {&lit, &squares})
+        p->sent.assign(p->uniforms.size(), {});
+    emscripten_glUseProgram(0);
+    emscripten_glBindBuffer(GL_ARRAY_BUFFER, 0);
+    deleteFence();
+    sendState();
 }

@@ -38,7 +38,9 @@ Programs linkPrograms(std::string& log);
 
 // The geometry placements are drawn with; replacing it draws those placed so far. It
 // stays in GL until replaced, and a lost context is given it again once restored.
+// Whether it is kept, whole: not before the first, nor after a fault.
 void keepGeometry(const std::vector<ShapeBatch>& batches);
+bool geometryKept();
 // One placement of the geometry kept, where the modelview puts it now. Placements wait
 // to be drawn together, one instanced draw a batch: flushPlacements() draws them, as
 // any GL call does that draws something else or changes the state they are drawn in.
@@ -52,3 +54,7 @@ const GLfloat* currentColour();
 // second frame waits behind it.
 void endFrame();
 bool lastFrameFinished();
+
+// After a call that threw part way (fault.cpp): GL as a frame starts, nothing pending,
+// no geometry kept, and WebGL's state sent again.
+void resetAfterFault();

@@ -1,7 +1,8 @@
 // Keys in a page: characters by the character typed, special keys by the key's name,
 // and a button for each key; they act only while the focus is in the viewer.
 // Limits: no key releases; the pointer is pointer.cpp's.
-// Depends on: emscripten's html5 API; state.cpp; the page's focusInViewer and onKeyButton.
+// Depends on: emscripten (EM_JS); state.cpp; the page's callViewer, focusInViewer and
+// onKeyButton.
 #include "keys.h"
 
 #include "key_buttons.h"
@@ -11,7 +12,6 @@
 #include <GL/freeglut.h>
 #include <cstring>
 #include <emscripten/emscripten.h>
-#include <emscripten/html5.h>
 
 static void (*keyboardFunc)(unsigned char, int, int) = nullptr;
 static void (*specialFunc)(int, int, int) = nullptr;
@@ -45,18 +45,33 @@ static void pressSpecialKey(int code)
     tellPageTheState();
 }
 
-static EM_BOOL keyPressed(int, const EmscriptenKeyboardEvent* e, void*)
+// Each says whether the key is the viewer's: its default, for the page, is prevented.
+// clang-format off
+EM_JS(void, jsWatchKeys, (), {
+    const watch = function(type, call) {
+        window.addEventListener(type, function(e) {
+            const modified = e.ctrlKey || e.altKey || e.metaKey;
+            if (Module.callViewer(call, 'number', ['string', 'number'], [e.key, modified ? 1 : 0]))
+                e.preventDefault();
+        }, true);
+    };
+    watch('keypress', 'wasmKeyPressed');
+    watch('keydown', 'wasmKeyDown');
+});
+// clang-format on
+
+// The key of a keypress is the character typed, or "Enter".
+extern "C" EMSCRIPTEN_KEEPALIVE int wasmKeyPressed(const char* key, int modified)
 {
-    // The key of a keypress is the character typed, or "Enter".
     int ch;
-    if (e->key[0] && !e->key[1])
-        ch = static_cast<unsigned char>(e->key[0]);
-    else if (std::strcmp(e->key, "Enter") == 0)
+    if (key[0] && !key[1])
+        ch = static_cast<unsigned char>(key[0]);
+    else if (std::strcmp(key, "Enter") == 0)
         ch = '\r';
     else
-        return EM_FALSE;
-    if (e->ctrlKey || e->altKey || e->metaKey || !jsFocusInViewer())
-        return EM_FALSE;
+        return 0;
+    if (modified || !jsFocusInViewer())
+        return 0;
     typeCharacter(ch);
     // Enter and the space bar still press a focused button.
     return ch != '\r' && ch != ' ';
@@ -79,13 +94,13 @@ static const SpecialKeyName* specialKeyName(int code)
     return nullptr;
 }
 
-static EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* e, void*)
+extern "C" EMSCRIPTEN_KEEPALIVE int wasmKeyDown(const char* key, int modified)
 {
-    const int code = specialKey(e->key);
-    if (!code || e->ctrlKey || e->altKey || e->metaKey || !jsFocusInViewer())
-        return EM_FALSE;
+    const int code = specialKey(key);
+    if (!code || modified || !jsFocusInViewer())
+        return 0;
     pressSpecialKey(code);
-    return EM_TRUE; // the viewer's, not the page's to scroll
+    return 1; // the viewer's, not the page's to scroll
 }
 
 // A key by the name a browser gives it ("1", "+", "ArrowLeft"), as the page's buttons
@@ -110,8 +125,7 @@ void glutSpecialFunc(void (*callback)(int, int, int))
 
 void watchKeys()
 {
-    emscripten_set_keypress_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyPressed);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, keyDown);
+    jsWatchKeys();
 }
 
 void showKeyButtons()

@@ -2,6 +2,7 @@
 // GLUT's loop, which hands the page to the browser's frames.
 #include "canvas.h"
 #include "density.h"
+#include "fault.h"
 #include "keys.h"
 #include "pause.h"
 #include "pointer.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    guardCalls(); // before anything can call in
     createViewerWindow(&argc, argv, 1.0); // in CSS pixels: the density goes to the buffer
     startMotion();
     followDensity();

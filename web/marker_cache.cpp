@@ -9,13 +9,14 @@
 
 #include <GL/freeglut.h>
 
-static bool kept = false;
 static MarkerShape keptShape;
+// Recorded into here, never into a list on a stack that a fault may leave behind.
+static std::vector<ShapeBatch> batches;
 
 void drawCachedMarker(const MarkerShape& shape, void (*draw)())
 {
-    if (!kept || !sameShape(keptShape, shape)) {
-        std::vector<ShapeBatch> batches;
+    if (!geometryKept() || !sameShape(keptShape, shape)) {
+        batches.clear();
         glPushMatrix();
         glLoadIdentity(); // recorded in the marker's own frame
         recordShapesInto(&batches);
@@ -24,7 +25,6 @@ void drawCachedMarker(const MarkerShape& shape, void (*draw)())
         glPopMatrix();
         keepGeometry(batches);
         keptShape = shape;
-        kept = true;
     }
     placeGeometry();
 }

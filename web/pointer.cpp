@@ -5,8 +5,9 @@
 // ends; the page hears the state once, as a drag that turned the lattice ends.
 // Limits: the primary pointer alone, as GLUT's left button: no other button, no second
 // finger, no wheel, no hover.
-// Depends on: emscripten (EM_JS, ccall); the shared viewer state; state.cpp; the page's
-// canvas, whose CSS sets touch-action: none, so that a drag there scrolls nothing.
+// Depends on: emscripten (EM_JS); the shared viewer state; state.cpp; the page's
+// callViewer, and its canvas, whose CSS sets touch-action: none, so that a drag there
+// scrolls nothing.
 #include "pointer.h"
 
 #include "state.h"
@@ -28,7 +29,7 @@ EM_JS(void, jsWatchPointer, (const char* selector), {
         const box = canvas.getBoundingClientRect();
         const x = Math.floor((e.clientX - box.left) * canvas.width / box.width);
         const y = Math.floor((e.clientY - box.top) * canvas.height / box.height);
-        Module.ccall(name, null, ['number', 'number'], [x, y]);
+        Module.callViewer(name, null, ['number', 'number'], [x, y]);
     };
     canvas.addEventListener('pointerdown', function(e) {
         if (!e.isPrimary || e.button !== 0 || held !== null)

@@ -25,12 +25,14 @@ export const setups = JSON.parse(readFileSync(new URL('./setups.json', import.me
 // A set-up's browser: its pages in a window of the given CSS size (Chromium's
 // viewport), at the given density of device pixels to CSS pixels, asking pages for
 // reduced motion, as a visitor whom motion makes ill sets the system to, when told.
-export function launchSetup(setup, { width = 800, height = 700, density = 1, reducedMotion = false } = {}) {
+// Its pages know the engine's known fault, if it has one (setups.json).
+export async function launchSetup(setup, { width = 800, height = 700, density = 1, reducedMotion = false } = {}) {
   const webgl = setup.webgl !== false;
-  if (setup.firefox) return launchFirefox({ webgl, width: width + 100, height: height + 100, density, reducedMotion });
-  if (setup.webkit) return launchWebKit({ webgl, width, height, density, reducedMotion });
-  return launch(setup.chromium, { viewport: { width, height }, deviceScaleFactor: density,
-    ...(reducedMotion ? { reducedMotion: 'reduce' } : {}) });
+  const browser = setup.firefox ? await launchFirefox({ webgl, width: width + 100, height: height + 100, density, reducedMotion })
+    : setup.webkit ? await launchWebKit({ webgl, width, height, density, reducedMotion })
+      : await launch(setup.chromium, { viewport: { width, height }, deviceScaleFactor: density,
+        ...(reducedMotion ? { reducedMotion: 'reduce' } : {}) });
+  return { ...browser, knownFault: setup.knownFault };
 }
 
 // A phone's viewport, in CSS pixels, and its density.
@@ -59,6 +61,7 @@ export async function phone(setup, browser, { landscape = false } = {}) {
       press: (page, selector) => page.click(selector),
       close: async () => {},
       viewport,
+      knownFault: browser.knownFault,
     };
   }
   const phoneBrowser = await launch(setup.chromium,
@@ -116,7 +119,8 @@ export async function launch(setup = 'swiftshader', device = { viewport: { width
 // each call to window.beforeWebGLCall, when set (the benchmark records the page's
 // draws); runs window.afterNextFrame, when set, with the context once a frame is
 // drawn and before the browser shows it; and counts the frames the page asks the
-// browser for in window.framesAsked.
+// browser for in window.framesAsked, and those asked and not yet run in
+// window.framesPending.
 function instrumentWebGL() {
   const perAnimationFrame = new Set(['isContextLost', 'getSyncParameter']);
   window.framesDrawn = 0;
@@ -148,8 +152,10 @@ function instrumentWebGL() {
   for (const name of ['WebGLRenderingContext', 'WebGL2RenderingContext'])
     if (window[name]) wrap(window[name].prototype);
   window.framesAsked = 0;
+  window.framesPending = 0;
   const request = window.requestAnimationFrame;
-  window.requestAnimationFrame = (callback) => (window.framesAsked++, request.call(window, (time) => {
+  window.requestAnimationFrame = (callback) => (window.framesAsked++, window.framesPending++, request.call(window, (time) => {
+    window.framesPending--;
     const drawn = window.framesDrawn;
     callback(time);
     const after = window.afterNextFrame;
@@ -213,6 +219,7 @@ export async function openPage(browser, { clock = null, prepare = async () => {}
     }
   };
   openPages.add(page);
+  page.knownFault = browser.knownFault;
   watchConsole(page);
   await page.addInitScript(instrumentWebGL);
   await prepare(page);
@@ -236,12 +243,16 @@ export async function callsPerFrame(page, frames = 2) {
 }
 
 // The canvas's drawing buffer, read as the next frame the page draws after during()
-// ends: the PNG, and its RGB rows, top to bottom. The buffer is what the page draws,
-// whatever size the page shows it at.
-export async function canvasPixels(page, during = async () => {}) {
-  await page.evaluate(() => {
+// begins (or the one after `skipped` more): the PNG, and its RGB rows, top to bottom.
+// The buffer is what the page draws, whatever size the page shows it at.
+export async function canvasPixels(page, during = async () => {}, skipped = 0) {
+  await page.evaluate((skip) => {
     window.nextFramePixels = new Promise((resolve) => {
-      window.afterNextFrame = (gl) => {
+      window.afterNextFrame = function read(gl) {
+        if (skip-- > 0) {
+          window.afterNextFrame = read;
+          return;
+        }
         const { drawingBufferWidth: width, drawingBufferHeight: height } = gl;
         const rgba = new Uint8Array(width * height * 4);
         gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
@@ -250,7 +261,7 @@ export async function canvasPixels(page, during = async () => {}) {
         resolve({ width, height, base64: btoa(text) });
       };
     });
-  });
+  }, skipped);
   await during();
   const { width, height, base64 } = await page.evaluate((ms) => Promise.race([window.nextFramePixels,
     new Promise((resolve, reject) => setTimeout(() => reject(new Error('no frame drawn')), ms))]), deadline);

@@ -44,11 +44,39 @@ const chosen = process.env.QUARNELLE_WEB_SETUP;
 if (chosen && !setups.some((s) => s.id === chosen)) throw new Error(`no set-up ${chosen} in setups.json`);
 
 // Closes the page and requires a console with nothing on it, but for the notes the
-// browser itself gives of what the test did on purpose (allowed, as patterns).
+// browser itself gives of what the test did on purpose (allowed, as patterns), and for
+// the traps of an engine known to break the page's wasm now and then (setups.json's
+// knownFault), once the page is seen to have recovered from them.
 async function closeClean(page, allowed = []) {
-  const messages = page.messages.filter((m) => !allowed.some((pattern) => pattern.test(m)));
+  const traps = page.knownFault ? page.messages.filter((m) => engineTrap.test(m)) : [];
+  if (traps.length) await recovered(page, traps);
+  const messages = page.messages.filter((m) => !traps.includes(m) && !allowed.some((pattern) => pattern.test(m)));
   await page.close();
   assert.deepEqual(messages, [], 'the console');
+}
+
+// What the page logs when the engine's compiled wasm traps (JavaScriptCore's words for
+// a bad load or indirect call, which a miscompiled one makes), and the traps let by in
+// this run, printed at the end of each set-up.
+const engineTrap = new RegExp('^error: Quarnelle: [\\w ]+ failed, and the page goes on: RuntimeError: ' +
+  '(Out of bounds memory access|Out of bounds call_indirect|call_indirect to a null table entry|' +
+  'call_indirect to a signature that does not match|Unreachable code should not be executed)');
+let trapsLetBy = 0;
+
+// The page goes on after the engine's traps: it has not stopped, and, paused, a frame
+// drawn once the marker's geometry is built afresh (the style switched away and back)
+// is the frame drawn before, byte for byte, whatever a trap left behind.
+async function recovered(page, traps) {
+  assert.equal(await page.locator('#status').isVisible(), false, `the page stopped after ${traps.join('; ')}`);
+  const call = (name, type, arg) => page.evaluate(([n, t, a]) => Module.callViewer(n, null, [t], [a]), [name, type, arg]);
+  if (!(await page.evaluate(() => Module.viewerState.paused))) await call('wasmSetPaused', 'number', 1);
+  const before = await canvasPixels(page, () => call('wasmPressKey', 'string', keyThatChangesNothing));
+  const wire = await page.evaluate(() => Module.viewerState.style === 1);
+  await call('wasmPressKey', 'string', wire ? 'PageDown' : 'PageUp');
+  const rebuilt = await canvasPixels(page, () => call('wasmPressKey', 'string', wire ? 'PageUp' : 'PageDown'));
+  assert.ok(rebuilt.rgb.equals(before.rgb), `the picture after ${traps.join('; ')} is not the one built afresh`);
+  trapsLetBy += traps.length;
+  console.log(`the engine's known fault, recovered from: ${traps.join('; ')}`);
 }
 
 // The picture once two frames drawn after everything asked of the page show the
@@ -195,7 +223,10 @@ function inBrowser(setup, tests) {
     const browser = {};
     before(async () => Object.assign(browser, await launchSetup(setup)));
     afterEach(closeLeftPages);
-    after(() => browser.close?.());
+    after(async () => {
+      await browser.close?.();
+      if (setup.knownFault) console.log(`${setup.name}: the engine's known fault recovered from ${trapsLetBy} times`);
+    });
     tests(browser);
   });
 }
@@ -493,6 +524,90 @@ function drawingTests(setup, browser) {
     });
   }
 
+  // A call into the page's code that throws part way, as WebKitGTK's wasm compiler makes
+  // one now and then (docs/web.md): put in on purpose by a function the page's code
+  // calls, made to throw once (a wasm trap, or a JavaScript error): Date.now, which
+  // GLUT's clock reads at each marker; WebGL's drawArrays, which draws the credits
+  // line's squares as its projection is popped; vertexAttribDivisor, which the marker's
+  // rebuild calls; the page's hook for the state in words, which each key and the end
+  // of a drag call; the canvas's box, which a change of the window reads. The page logs
+  // one error naming the call, and the next frames draw the case's picture.
+  const putFaults = [
+    { where: 'inside a frame, among the markers', on: 'Date', method: 'now', after: 10, trap: true,
+      call: 'a frame', c: screenshotCase },
+    { where: 'inside the credits line, between its push and its pop', on: 'WebGL', method: 'drawArrays',
+      call: 'a frame', c: screenshotCase },
+    { where: 'inside the marker\'s rebuild', on: 'WebGL', method: 'vertexAttribDivisor', trap: true,
+      call: 'a frame', c: keysCase },
+    { where: 'in a key\'s handler', on: 'Module', method: 'onStateChanged', call: 'a key', c: keysCase },
+    { where: 'in the pointer\'s handler', on: 'Module', method: 'onStateChanged', call: 'the pointer', c: keysCase,
+      type: async (page) => {
+        await typeKeys(page, keysCase.keys.filter((k) => k.text));
+        const [tilt, turn] = turnOf(keysCase.keys);
+        await putFault(page, { on: 'Module', method: 'onStateChanged' });
+        await mouseDrag(page, [[300, 200], [332, 200]]); // 9 degrees to the left
+        await pressTurn(page, [tilt, turn - 9]);
+      } },
+    { where: 'in the window\'s handler', on: 'canvas', method: 'getBoundingClientRect', call: 'a change of the window',
+      c: screenshotCase, type: (page) => page.evaluate(() => dispatchEvent(new Event('resize'))) },
+    // Paused, no frame comes by itself: the one after the fault is the page's own doing.
+    { where: 'inside a paused page\'s frame', on: 'WebGL', method: 'drawArrays', call: 'a frame', c: screenshotCase,
+      paused: true },
+  ];
+  for (const f of putFaults) {
+    test(`a fault put in ${f.where}: one error, and the next frames draw the picture`, async () => {
+      const page = await openPage(browser, { clock: start });
+      // Where the wasm stack stands between calls; a fault leaves it deeper unless put back.
+      const stackAtRest = () => page.evaluate(() => Module.stackSave());
+      const rest = await stackAtRest();
+      let picture;
+      if (f.paused) {
+        await pinClock(page, start + f.c.ms);
+        await settledPicture(page);
+        await page.click('#pause');
+        await page.waitForFunction(() => window.framesPending === 0); // the pause's own frame drawn
+        await putFault(page, f);
+        // The frame after the one that fails.
+        picture = await canvasPixels(page, () => page.keyboard.type(keyThatChangesNothing), 1);
+      } else {
+        if (f.type) {
+          if (f.on !== 'Module') await putFault(page, f);
+          await f.type(page);
+        } else {
+          await putFault(page, f);
+          await typeKeys(page, f.c.keys);
+        }
+        await pinClock(page, start + f.c.ms);
+        picture = await settledPicture(page);
+      }
+      await judged(picture, f.c.name, setup.tolerance, `web-${label}-fault-${f.paused ? 'paused' : f.method}`);
+      assert.equal(await page.evaluate(() => window.faultsPut), 1, 'faults put in');
+      assert.equal(await stackAtRest(), rest, 'the wasm stack pointer between calls');
+      const error = `${f.trap ? 'RuntimeError' : 'Error'}: ${faultPutIn}`;
+      assert.deepEqual(page.messages, [`error: Quarnelle: ${f.call} failed, and the page goes on: ${error}`]);
+      await page.close();
+    });
+  }
+
+  // Past a few in a row, the page stops, and says so once, with the error: the canvas and
+  // its buttons give way to the words, and no frame is asked for after them.
+  test('a fault in every frame: after a few the page stops, and says so once', async () => {
+    const page = await openPage(browser, { clock: start });
+    await putFault(page, { on: 'Date', method: 'now', times: 1e9, trap: true });
+    await page.locator('#status').waitFor({ state: 'visible' });
+    assert.match(await page.locator('#status').textContent(),
+      new RegExp(`stopped: this browser could not run it \\(RuntimeError: ${faultPutIn}\\)\\. Try another browser`));
+    assert.equal(await page.locator('canvas').isVisible(), false, 'the canvas shows');
+    assert.equal(await page.locator('#controls').isVisible(), false, 'the buttons show');
+    const asked = await page.evaluate(() => window.framesAsked);
+    await watchFor(2000);
+    assert.equal(await page.evaluate(() => window.framesAsked), asked, 'frames asked for after the page stopped');
+    const goesOn = `error: Quarnelle: a frame failed, and the page goes on: RuntimeError: ${faultPutIn}`;
+    assert.deepEqual(page.messages, [goesOn, goesOn,
+      `error: Quarnelle: a frame failed again, and the page stops: RuntimeError: ${faultPutIn}`]);
+    await page.close();
+  });
+
   // The special keys the viewer takes, with Ctrl, Alt or Meta, are the browser's (the
   // next and previous tab, back and forward): the viewer leaves them be, and leaves the
   // browser its default. Dispatched in the page, so that no browser acts on them.
@@ -729,6 +844,25 @@ function drawingTests(setup, browser) {
     await closeClean(without);
   });
 }
+
+// Makes a function that the page's code calls throw, from its call `after` on, `times`
+// times: a method of Date, of WebGL 2's contexts, of the page's Module or of the canvas.
+// A trap is thrown as the engine throws one, a WebAssembly.RuntimeError; else an Error.
+// The page counts them in window.faultsPut.
+const faultPutIn = 'a fault put in on purpose';
+const putFault = (page, { on, method, after = 0, times = 1, trap = false }) => page.evaluate(([o, m, a, t, trapped, words]) => {
+  const target = { Date, WebGL: WebGL2RenderingContext.prototype, Module, canvas: document.querySelector('canvas') }[o];
+  const real = target[m];
+  let calls = 0;
+  window.faultsPut = 0;
+  target[m] = function (...args) {
+    if (calls++ >= a && window.faultsPut < t) {
+      window.faultsPut++;
+      throw trapped ? new WebAssembly.RuntimeError(words) : new Error(words);
+    }
+    return real.apply(this, args);
+  };
+}, [on, method, after, times, trap, faultPutIn]);
 
 // The browser's own note that the test lost the context on purpose.
 const lostOnPurpose = /^warning: .*WebGL context was lost\.$/;
