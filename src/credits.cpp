@@ -45,6 +45,38 @@ void stepCreditsColour()
         b--;
 }
 
+// From the start, 1000 frames of red, then the cycle of 1275 over and over: the frames
+// stepped, as far as the colour shows, are one of 2275.
+int creditsFrame()
+{
+    if (count <= 999)
+        return count;
+    const unsigned char now[3] = {r, g, b};
+    setCreditsFrame(1000);
+    for (int frame = 1000; frame < 2275; frame++) {
+        if (r == now[0] && g == now[1] && b == now[2])
+            return frame;
+        stepCreditsColour();
+    }
+    r = now[0]; // a colour off the cycle, which no frame sets
+    g = now[1];
+    b = now[2];
+    return 1000;
+}
+
+void setCreditsFrame(int frame)
+{
+    const bool held = creditsHeld;
+    creditsHeld = false;
+    r = 255;
+    g = 0;
+    b = 0;
+    count = 0;
+    for (int i = 0; i < frame; i++)
+        stepCreditsColour();
+    creditsHeld = held;
+}
+
 // The line's text; the squares kept for it are built from it once a size.
 static const char creditsText[] = "Created by Vantrel Oskaby";
 

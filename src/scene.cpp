@@ -19,6 +19,11 @@ void setElapsedClock(ElapsedClock clock)
     elapsedClock = clock ? clock : glutElapsedTime;
 }
 
+int spinClock()
+{
+    return elapsedClock();
+}
+
 // freeglut 3.4 emits the outward faces of its solid sphere counter-clockwise,
 // like those of its cylinder and cone, so under back-face culling the sphere
 // takes the same front-face rule as the arrows.

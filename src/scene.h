@@ -8,6 +8,8 @@ void DrawSingleSphere(float x, float y, float z);
 // unless a test pins it, or a platform holds it (the browser's pause).
 using ElapsedClock = int (*)();
 void setElapsedClock(ElapsedClock clock);
+// The spin's clock now, in milliseconds.
+int spinClock();
 
 // How frames are drawn. Cached keeps the marker geometry in a display list and
 // skips markers outside the view; Plain draws every shape of every marker with
