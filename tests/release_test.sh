@@ -83,7 +83,14 @@ for artefact in "$a"/*; do
     case $artefact in
     *.zip) (cd "$notices" && unzip -q "$artefact") ;;
     *.msi) (cd "$notices" && msiextract -C . "$artefact" >/dev/null && mv Quarnelle/* .) ;;
-    *-web.tar.gz) tar -xzf "$artefact" -C "$notices" && mv "$notices/LICENSE.txt" "$notices/LICENSE" ;;
+    *-web.tar.gz)
+        tar -xzf "$artefact" -C "$notices"
+        # Every file of its own that the page names, and the wasm its script loads.
+        for file in $(grep -oE '(href|src)="[^":#?]+"' "$notices/quarnelle.html" | cut -d'"' -f2) quarnelle.wasm; do
+            [ -f "$notices/$file" ] || fail "${artefact##*/} has not $file, which the page names"
+        done
+        mv "$notices/LICENSE.txt" "$notices/LICENSE"
+        ;;
     *.deb)
         dpkg-deb -x "$artefact" "$notices"
         cmp -s "$notices/usr/share/doc/quarnelle/copyright" "$src/packaging/copyright" ||

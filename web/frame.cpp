@@ -16,6 +16,7 @@
 static void (*displayFunc)() = nullptr;
 static void (*idleFunc)() = nullptr;
 static void (*statusFunc)(int) = nullptr;
+static void (*afterFrame)() = nullptr; // once, as the next frame drawn ends
 static bool redisplayPosted = false;
 static bool frameAsked = false;
 // Frames asked for before a fault are let go by: the one asked after it takes over.
@@ -91,6 +92,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int wasmAnimationFrame(int askedSince)
     if (draws) {
         redisplayPosted = false;
         displayFunc();
+        if (void (*then)() = afterFrame) {
+            afterFrame = nullptr;
+            then();
+        }
     }
     if (idleFunc)
         idleFunc();
@@ -142,6 +147,11 @@ void setContextLost(bool lost)
         redisplayPosted = true; // the picture is gone with the context, paused or not
     }
     tellWindowStatus();
+}
+
+void afterNextFrame(void (*then)())
+{
+    afterFrame = then;
 }
 
 void setMotionPaused(bool paused)

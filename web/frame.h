@@ -9,3 +9,5 @@ void setMotionPaused(bool paused);
 bool motionPaused();
 // A call failed part way (fault.cpp): the next frame is asked for, drawn from scratch.
 void frameFailed();
+// Calls then() once, as the next frame drawn ends, before the browser shows it.
+void afterNextFrame(void (*then)());

@@ -4,10 +4,10 @@
 #include "density.h"
 #include "fault.h"
 #include "keys.h"
+#include "link.h"
 #include "pause.h"
 #include "pointer.h"
 #include "shell.h"
-#include "state.h"
 
 #include <GL/freeglut.h>
 
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     watchKeys();
     watchPointer(viewerCanvas);
     showKeyButtons();
-    tellPageTheState();
+    followAddress(); // tells the page the state it reaches
     glutMainLoop();
     return 0;
 }

@@ -25,17 +25,21 @@ void startMotion()
     setElapsedClock(motionClock);
 }
 
+void holdMotion(bool paused, int spinAt)
+{
+    if (paused)
+        heldAt = spinAt;
+    else if (motionPaused())
+        behind = glutGet(GLUT_ELAPSED_TIME) - heldAt;
+    holdCreditsColour(paused);
+    setMotionPaused(paused);
+}
+
 // The page's Pause button.
 extern "C" EMSCRIPTEN_KEEPALIVE void wasmSetPaused(int paused)
 {
     const bool pause = paused != 0;
-    if (pause != motionPaused()) {
-        if (pause)
-            heldAt = motionClock();
-        else
-            behind = glutGet(GLUT_ELAPSED_TIME) - heldAt;
-        holdCreditsColour(pause);
-        setMotionPaused(pause);
-    }
+    if (pause != motionPaused())
+        holdMotion(pause, motionClock());
     tellPageTheState();
 }

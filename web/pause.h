@@ -3,3 +3,5 @@
 
 // The spin's clock from now on: GLUT's, less the time spent paused.
 void startMotion();
+// Paused with the spin's clock held at spinAt, or going on from where it stood.
+void holdMotion(bool paused, int spinAt);

@@ -118,7 +118,8 @@ export async function launch(setup = 'swiftshader', device = { viewport: { width
 // own and as many as the GPU is slow; hands
 // each call to window.beforeWebGLCall, when set (the benchmark records the page's
 // draws); runs window.afterNextFrame, when set, with the context once a frame is
-// drawn and before the browser shows it; and counts the frames the page asks the
+// drawn and before the browser shows it; notes when the first frame was drawn, in
+// window.firstFrameAt (performance.now()); and counts the frames the page asks the
 // browser for in window.framesAsked, and those asked and not yet run in
 // window.framesPending.
 function instrumentWebGL() {
@@ -139,6 +140,7 @@ function instrumentWebGL() {
           window.callsPerFrame = [...window.callsPerFrame.slice(-9), calls];
           calls = 0;
           window.framesDrawn++;
+          window.firstFrameAt ??= performance.now();
           context = this;
         }
         if (!perAnimationFrame.has(name)) calls++;
@@ -204,9 +206,10 @@ export async function framesAfter(page, after, more = 1) {
 // clock, GLUT's clock pinned there (a time in ms, or null to let it run);
 // prepare(page), the caller's own set-up before the page loads (scripts to run before
 // the page's, a viewport); frames, how many to wait for (0: none, for a page that
-// cannot draw or waits to be told); and dir and file, the page's folder and file.
+// cannot draw or waits to be told); dir and file, the page's folder and file; and at,
+// what follows the page's address (a query, a link: "?embed#size=3").
 export async function openPage(browser, { clock = null, prepare = async () => {}, frames = 1,
-  dir = process.env.QUARNELLE_WEB_PAGE, file = 'quarnelle.html' } = {}) {
+  dir = process.env.QUARNELLE_WEB_PAGE, file = 'quarnelle.html', at = '' } = {}) {
   const server = await serve(dir, file);
   const page = await browser.context.newPage();
   const close = page.close.bind(page);
@@ -224,7 +227,7 @@ export async function openPage(browser, { clock = null, prepare = async () => {}
   await page.addInitScript(instrumentWebGL);
   await prepare(page);
   if (clock !== null) await pinClock(page, clock);
-  await page.goto(server.url);
+  await page.goto(server.url + at);
   if (frames) await framesAfter(page, 0, frames);
   return page;
 }

@@ -59,7 +59,10 @@ function adapt(page, watchers) {
     locator,
     title: () => page.title(),
     click: (selector) => page.click(selector),
-    addScriptTag: (options) => page.addScriptTag(options),
+    // fn run in the document of the frame the selector names.
+    frameEvaluate: async (selector, fn, arg) => (await (await page.$(selector)).contentFrame()).evaluate(fn, arg),
+    // A script's text, run in the page as automation runs it, past the page's policy.
+    runScript: (source) => page.evaluate(source),
     setViewportSize: (size) => page.setViewport(size),
     bringToFront: () => page.bringToFront(),
     close: () => page.close(),

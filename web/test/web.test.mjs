@@ -14,12 +14,14 @@ import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
-import { join } from 'node:path';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
 import { setups, launchSetup, phone, openPage, closeLeftPages, canvasPixels, callsPerFrame,
-  framesDrawn, framesAfter, pinClock, until, deadline } from './browser.mjs';
+  framesDrawn, framesAfter, pinClock, serve, until, deadline } from './browser.mjs';
 import { narrowestViewport } from './webkit.mjs';
-import { references, matchesReference } from './pictures.mjs';
+import { fromPng, references, matchesReference } from './pictures.mjs';
 
 const allCases = references(process.env.QUARNELLE_SOURCE_DIR);
 const cases = allCases.filter((c) => !c.desktopOnly && c.scale === 1);
@@ -50,10 +52,15 @@ if (chosen && !setups.some((s) => s.id === chosen)) throw new Error(`no set-up $
 async function closeClean(page, allowed = []) {
   const traps = page.knownFault ? page.messages.filter((m) => engineTrap.test(m)) : [];
   if (traps.length) await recovered(page, traps);
-  const messages = page.messages.filter((m) => !traps.includes(m) && !allowed.some((pattern) => pattern.test(m)));
+  const messages = page.messages.filter((m) => !traps.includes(m) &&
+    ![...allowed, readPixelsStalled].some((pattern) => pattern.test(m)));
   await page.close();
   assert.deepEqual(messages, [], 'the console');
 }
+
+// Chromium's note, now and then, that the tests' own reading of the canvas waited for
+// the GPU.
+const readPixelsStalled = /^warning: .*GPU stall due to ReadPixels/;
 
 // What the page logs when the engine's compiled wasm traps (JavaScriptCore's words for
 // a bad load or indirect call, which a miscompiled one makes), and the traps let by in
@@ -71,10 +78,19 @@ async function recovered(page, traps) {
   const call = (name, type, arg) => page.evaluate(([n, t, a]) => Module.callViewer(n, null, [t], [a]), [name, type, arg]);
   if (!(await page.evaluate(() => Module.viewerState.paused))) await call('wasmSetPaused', 'number', 1);
   const before = await canvasPixels(page, () => call('wasmPressKey', 'string', keyThatChangesNothing));
+  // Paused, each press draws one frame: the style's away, then the one back.
   const wire = await page.evaluate(() => Module.viewerState.style === 1);
+  const drawn = await framesDrawn(page);
   await call('wasmPressKey', 'string', wire ? 'PageDown' : 'PageUp');
+  await framesAfter(page, drawn);
   const rebuilt = await canvasPixels(page, () => call('wasmPressKey', 'string', wire ? 'PageUp' : 'PageDown'));
-  assert.ok(rebuilt.rgb.equals(before.rgb), `the picture after ${traps.join('; ')} is not the one built afresh`);
+  if (!rebuilt.rgb.equals(before.rgb)) {
+    const dir = join(dirname(process.env.QUARNELLE_COMPARE_PICTURES), 'pictures');
+    await mkdir(dir, { recursive: true });
+    for (const [name, picture] of [['before', before], ['rebuilt', rebuilt]])
+      await writeFile(join(dir, `web-recovered-${name}.png`), picture.png);
+    assert.fail(`the picture after ${traps.join('; ')} is not the one built afresh (${dir}/web-recovered-*.png)`);
+  }
   trapsLetBy += traps.length;
   console.log(`the engine's known fault, recovered from: ${traps.join('; ')}`);
 }
@@ -178,7 +194,10 @@ const buffers = (page) => page.evaluate(() => {
 // axe-core's violations of WCAG 2.0 to 2.2, A and AA, and of its best practices.
 const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 async function accessibilityViolations(page) {
-  await page.addScriptTag({ path: axeScript });
+  // As automation runs a script, which the page's policy does not refuse; a script
+  // added to the page would be.
+  const source = readFileSync(axeScript, 'utf8');
+  await (page.runScript ? page.runScript(source) : page.evaluate(source));
   return page.evaluate(async () => {
     const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
     const { violations } = await axe.run(document, { runOnly: { type: 'tag', values: tags } });
@@ -589,6 +608,24 @@ function drawingTests(setup, browser) {
     });
   }
 
+  // Where the engine is known to trap now and then, its trap is let by once the page is
+  // seen to have recovered, and not where the page stopped.
+  if (setup.knownFault) {
+    test('the engine\'s known trap is let by once the page recovers, and not where it stopped', async () => {
+      const engines = (message) => ({ on: 'Date', method: 'now', after: 10, trap: true, words: message });
+      const page = await openPage(browser, { clock: start });
+      await putFault(page, engines('Out of bounds memory access'));
+      await page.waitForFunction(() => window.faultsPut === 1);
+      const letBy = trapsLetBy;
+      await closeClean(page);
+      assert.equal(trapsLetBy, letBy + 1, 'traps let by');
+      const stopped = await openPage(browser, { clock: start });
+      await putFault(stopped, { ...engines('Out of bounds memory access'), times: 1e9 });
+      await stopped.locator('#status').waitFor({ state: 'visible' });
+      await assert.rejects(closeClean(stopped), /the page stopped/);
+    });
+  }
+
   // Past a few in a row, the page stops, and says so once, with the error: the canvas and
   // its buttons give way to the words, and no frame is asked for after them.
   test('a fault in every frame: after a few the page stops, and says so once', async () => {
@@ -850,7 +887,7 @@ function drawingTests(setup, browser) {
 // A trap is thrown as the engine throws one, a WebAssembly.RuntimeError; else an Error.
 // The page counts them in window.faultsPut.
 const faultPutIn = 'a fault put in on purpose';
-const putFault = (page, { on, method, after = 0, times = 1, trap = false }) => page.evaluate(([o, m, a, t, trapped, words]) => {
+const putFault = (page, { on, method, after = 0, times = 1, trap = false, words = faultPutIn }) => page.evaluate(([o, m, a, t, trapped, words]) => {
   const target = { Date, WebGL: WebGL2RenderingContext.prototype, Module, canvas: document.querySelector('canvas') }[o];
   const real = target[m];
   let calls = 0;
@@ -862,7 +899,7 @@ const putFault = (page, { on, method, after = 0, times = 1, trap = false }) => p
     }
     return real.apply(this, args);
   };
-}, [on, method, after, times, trap, faultPutIn]);
+}, [on, method, after, times, trap, words]);
 
 // The browser's own note that the test lost the context on purpose.
 const lostOnPurpose = /^warning: .*WebGL context was lost\.$/;
@@ -957,9 +994,345 @@ async function saysWhy(page, words) {
   assert.equal(page.messages.length, seen, `messages as frames went by:\n${page.messages.join('\n')}`);
 }
 
+// Each number of the state as its 64 bits, so that a state is compared bit for bit.
+const stateBits = (page) => page.evaluate(() => {
+  const bits = (x) => [...new Uint8Array(new Float64Array([x]).buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
+  const s = Module.viewerState;
+  return Object.fromEntries(['amount', 'radius', 'spacing', 'overhang', 'xRot', 'yRot', 'style', 'paused']
+    .map((k) => [k, bits(s[k])]));
+});
+
+// The link the page's address shows, once it shows the state's: the page writes it a
+// moment after the state changes.
+async function linkShown(page) {
+  await page.waitForFunction(() => location.hash === (Module.viewerState.link ? `#${Module.viewerState.link}` : ''));
+  return page.evaluate(() => Module.viewerState.link);
+}
+
+// The page's history, as it is changed: every replaceState, when, and whether it threw.
+function watchHistory() {
+  window.historyCalls = [];
+  const replace = history.replaceState;
+  history.replaceState = function (...args) {
+    const call = { at: performance.now(), threw: null };
+    window.historyCalls.push(call);
+    try {
+      return replace.apply(this, args);
+    } catch (e) {
+      call.threw = e.name;
+      throw e;
+    }
+  };
+}
+
+// The most history calls in any 10 seconds, and the errors they threw.
+const historyCalls = (page) => page.evaluate(() => {
+  const calls = window.historyCalls;
+  let most = 0;
+  for (let i = 0, j = 0; i < calls.length; i++) {
+    while (calls[i].at - calls[j].at > 10000) j++;
+    most = Math.max(most, i - j + 1);
+  }
+  return { most, threw: calls.map((c) => c.threw).filter(Boolean) };
+});
+
+// The PNG the page hands over for download: each object URL it makes is of a blob,
+// kept as base64 in window.savedPictures.
+function keepSavedPictures() {
+  window.savedPictures = [];
+  const make = URL.createObjectURL;
+  URL.createObjectURL = function (blob) {
+    blob.arrayBuffer().then((data) => {
+      let text = '';
+      const bytes = new Uint8Array(data);
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      window.savedPictures.push(btoa(text));
+    });
+    return make.call(this, blob);
+  };
+}
+
+// Runs fn in the first frame of the page, its document's.
+async function inFrame(page, fn, arg) {
+  if (page.frameEvaluate) return page.frameEvaluate('iframe', fn, arg);
+  const frame = await (await page.$('iframe')).contentFrame();
+  return frame.evaluate(fn, arg);
+}
+
+// The page a visitor shares, saves and embeds: its link, its Share and Save picture
+// buttons, the page framed by another site, its icon and its policy.
+function sharingTests(setup, browser) {
+  const label = setup.name.toLowerCase().replace(/ on /, '-').replace(/ /g, '-');
+
+  // The keys case's keys and a drag, then the page's address: a page opened with it
+  // reaches the same state, bit for bit, and draws the same picture, 0 pixels off; so
+  // does a paused page's link, paused; and so does a page whose address changes to it.
+  test('the link holds the view: a new page, a paused one and a changed address draw it again', async () => {
+    const page = await openPage(browser, { clock: start });
+    await typeKeys(page, keysCase.keys);
+    await mouseDrag(page, [[300, 200], [331, 196], [377, 241]]);
+    await pinClock(page, start + keysCase.ms);
+    const link = await linkShown(page);
+    console.log(`the link: #${link}`);
+    const state = await stateBits(page);
+    const picture = await settledPicture(page);
+    await closeClean(page);
+
+    const opened = await openPage(browser, { clock: start, at: `#${link}` });
+    await pinClock(opened, start + keysCase.ms);
+    assert.deepEqual(await stateBits(opened), state, 'the state a new page reached');
+    assert.ok((await settledPicture(opened)).rgb.equals(picture.rgb), 'the picture a new page drew');
+    await opened.click('#pause');
+    const paused = await linkShown(opened);
+    assert.match(paused, new RegExp(`^${link.replace(/[.+]/g, '\\$&')}&paused=${keysCase.ms}`));
+    const pausedPicture = await keyFrame(opened, keyThatChangesNothing);
+    await closeClean(opened);
+
+    const reopened = await openPage(browser, { clock: start, at: `#${paused}` });
+    assert.equal(await reopened.locator('#pause').textContent(), 'Play');
+    const withoutPause = ({ paused: _, ...rest }) => rest;
+    assert.deepEqual(withoutPause(await stateBits(reopened)), withoutPause(state), 'the state a paused link reached');
+    assert.ok((await keyFrame(reopened, keyThatChangesNothing)).rgb.equals(pausedPicture.rgb), 'the paused picture');
+    await closeClean(reopened);
+
+    const changed = await openPage(browser, { clock: start });
+    await pinClock(changed, start + keysCase.ms);
+    await changed.evaluate((l) => { location.hash = l; }, link);
+    await changed.waitForFunction((l) => Module.viewerState.link === l, link);
+    assert.deepEqual(await stateBits(changed), state, 'the state after the address changed');
+    assert.ok((await settledPicture(changed)).rgb.equals(picture.rgb), 'the picture after the address changed');
+    await closeClean(changed);
+  });
+
+  // Links from anyone: each opens the page at the nearest state the keys reach, within
+  // the link's bounds (docs/web.md), says once in its words what it set aside or took
+  // otherwise, logs nothing, and puts nothing of the link into the page as HTML. Each
+  // row: the link, the state's link it reaches, and the words. The time to the first
+  // frame is printed beside a plain load's.
+  // (Firefox opens no address longer than 1 MiB.)
+  const megabyte = 'x'.repeat(1000000);
+  const badLinks = [
+    { what: 'unknown names', link: 'colour=red&size=3&speed=9', reaches: 'size=3', words: /From the link: colour=red set aside; speed=9 set aside\.$/ },
+    { what: 'malformed numbers, NaN and Infinity', link: 'radius=abc&spacing=NaN&arrows=Infinity&turn=1e99999&tilt=0x10',
+      reaches: '', words: /From the link: radius=abc set aside; spacing=NaN set aside; arrows=Infinity set aside; turn=1e99999 set aside; tilt=0x10 set aside\.$/ },
+    { what: 'values no key reaches', link: 'size=4&radius=0.45&arrows=-5', reaches: 'size=3&radius=0.4&arrows=-0.4',
+      words: /From the link: size=4 taken as 3; radius=0\.45 taken as 0\.4; arrows=-5 taken as -0\.4\.$/ },
+    { what: 'enormous values', link: 'radius=1e308&turn=1e300&paused=99999999999', reaches: 'radius=100&turn=1e+06',
+      words: /From the link: radius=1e308 taken as 100; turn=1e300 taken as 1e\+06; paused=99999999999 set aside\.$/ },
+    { what: 'thousands of parameters', link: `${'size=3&'.repeat(5000)}wire`, reaches: 'size=3',
+      words: /From the link: the rest of the link set aside\.$/ },
+    { what: 'a fragment of a megabyte', link: `size=3&${megabyte}`, reaches: 'size=3',
+      words: /From the link: x{40}\.\.\. set aside; the rest of the link set aside\.$/ },
+    { what: 'script and HTML', link: 'size=3&<img src=x onerror="window.ranFromLink=1">&<script>window.ranFromLink=2</script>',
+      reaches: 'size=3', words: /From the link: <img src=x onerror="window\.ranFromLink=1\.\.\. set aside; <script>window\.ranFromLink=2<\/script> set aside\.$/ },
+  ];
+  test('a link from anyone: the nearest state the keys reach, what was set aside said once, nothing run', async () => {
+    // From the page's response, past the browser's own work on a long address.
+    const firstFrame = (page) => page.evaluate(() => window.firstFrameAt - performance.getEntriesByType('navigation')[0].responseEnd);
+    const plain = await openPage(browser, { clock: start });
+    const plainFirst = await firstFrame(plain);
+    await closeClean(plain);
+    for (const { what, link, reaches, words } of badLinks) {
+      const page = await openPage(browser, { clock: start, at: `#${link}` });
+      const first = await firstFrame(page);
+      console.log(`${what}: the first frame ${first.toFixed(0)} ms after the page came, a plain page's ${plainFirst.toFixed(0)} ms`);
+      assert.equal(await linkShown(page), reaches, what);
+      const said = await stateText(page);
+      assert.match(said, words, what);
+      const put = await page.evaluate(() => ({ ran: window.ranFromLink ?? null, images: document.querySelectorAll('img').length,
+        elements: document.querySelector('#state').children.length }));
+      assert.deepEqual(put, { ran: null, images: 0, elements: 0 }, `${what}: the link put into the page`);
+      await page.keyboard.type(keyThatChangesNothing);
+      assert.doesNotMatch(await stateText(page), /From the link/, `${what}: said again`);
+      await closeClean(page);
+    }
+  });
+
+  // WebKit refuses more than 100 history calls in 10 seconds: a button held for ten
+  // seconds, and a drag of ten, keep well below, and the address is the state's as they
+  // end.
+  test('a button held and a drag, ten seconds each: the address keeps up within the browser\'s bounds', async () => {
+    const page = await openPage(browser, { clock: start, prepare: (p) => p.addInitScript(watchHistory) });
+    const left = 'button[data-key="ArrowLeft"]';
+    await page.locator(left).evaluate((b) => b.scrollIntoView({ block: 'center' }));
+    const button = await boxOf(page, left);
+    await page.mouse.move(button.left + button.width / 2, button.top + button.height / 2);
+    await page.mouse.down();
+    await watchFor(10000);
+    await page.mouse.up();
+    await page.locator('canvas').evaluate((c) => c.scrollIntoView({ block: 'center' }));
+    const canvas = await boxOf(page, 'canvas');
+    await page.mouse.move(canvas.left + 100, canvas.top + 100);
+    await page.mouse.down();
+    for (let i = 0; i < 100; i++) {
+      await page.mouse.move(canvas.left + 100 + (i % 20) * 20, canvas.top + 100 + (i % 7) * 10);
+      await watchFor(100);
+    }
+    await page.mouse.up();
+    const link = await linkShown(page);
+    const { most, threw } = await historyCalls(page);
+    console.log(`held and dragged: the link ${link}, at most ${most} history calls in 10 s`);
+    assert.deepEqual(threw, [], 'history calls that threw');
+    assert.ok(most <= 40, `${most} history calls in 10 s`);
+    assert.match(link, /turn=/);
+    await closeClean(page);
+  });
+
+  // Save picture: the PNG handed over is the frame drawn, at the drawing buffer's
+  // pixels, credits line and all, named for what it shows; paused, the frame shown.
+  for (const density of [1, 2]) {
+    test(`Save picture at density ${density}: the PNG is the frame, pixel for pixel`, async () => {
+      const dense = density === 1 ? browser : await launchSetup(setup, { density });
+      try {
+        const page = await openPage(dense, { clock: start, prepare: (p) => p.addInitScript(keepSavedPictures) });
+        await page.keyboard.type('1');
+        await page.keyboard.press('PageUp');
+        const shown = await canvasPixels(page, () => page.click('#save'));
+        await page.waitForFunction(() => window.savedPictures.length === 1);
+        const saved = fromPng(Buffer.from(await page.evaluate(() => window.savedPictures[0]), 'base64'));
+        assert.deepEqual([saved.width, saved.height], [640 * density, 480 * density], 'the PNG\'s size');
+        assert.ok(saved.rgb.equals(shown.rgb), 'the PNG is not the frame drawn');
+        await page.click('#pause');
+        const held = await keyFrame(page, keyThatChangesNothing);
+        await page.click('#save');
+        await page.waitForFunction(() => window.savedPictures.length === 2);
+        const savedPaused = fromPng(Buffer.from(await page.evaluate(() => window.savedPictures[1]), 'base64'));
+        assert.ok(savedPaused.rgb.equals(held.rgb), 'the paused PNG is not the frame shown');
+        if (setup.chromium) {
+          const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save')]);
+          assert.equal(download.suggestedFilename(), 'quarnelle-3x3x3-wire.png');
+          const file = fromPng(readFileSync(await download.path()));
+          assert.ok(file.rgb.equals(held.rgb), 'the downloaded file');
+        }
+        await closeClean(page);
+      } finally {
+        if (dense !== browser) await dense.close();
+      }
+    });
+  }
+
+  // The page framed by a page of another origin: the picture alone, filling the frame,
+  // no other control, the drag and the keys acting, and "Open in Quarnelle" on the view.
+  test('framed by another site with ?embed: the picture alone, a drag turns it, and it opens whole', async () => {
+    const framed = await serve(process.env.QUARNELLE_WEB_PAGE);
+    const host = await mkdtemp(join(tmpdir(), 'quarnelle-host-'));
+    try {
+      await writeFile(join(host, 'host.html'), '<!doctype html><html lang="en"><title>Host</title>' +
+        `<iframe src="${framed.url}?embed#size=3" width="480" height="360" title="Quarnelle"></iframe>`);
+      const page = await openPage(browser, { dir: host, file: 'host.html', frames: 0 });
+      await page.waitForFunction(() => document.querySelector('iframe') !== null);
+      await until(() => inFrame(page, () => !!(window.Module && Module.viewerState)).catch(() => false));
+      const inside = await inFrame(page, () => {
+        const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+        const r = document.querySelector('canvas').getBoundingClientRect();
+        return { canvas: [r.left, r.top, r.width, r.height], controls: [...document.querySelectorAll('button, h1, footer')].filter(shown).length,
+          open: document.querySelector('#open').href, openShown: shown(document.querySelector('#open')), size: Module.viewerState.amount };
+      });
+      // (Firefox lays the box out to a 60th of a pixel.)
+      assert.ok(inside.canvas.every((v, i) => Math.abs(v - [0, 0, 480, 360][i]) < 0.1), `the canvas in the frame: ${inside.canvas}`);
+      assert.equal(inside.controls, 0, 'controls shown in the frame');
+      assert.equal(inside.size, 3);
+      assert.ok(inside.openShown);
+      assert.equal(inside.open, `${framed.url}#size=3`, 'Open in Quarnelle');
+      const frame = await boxOf(page, 'iframe');
+      await page.mouse.move(frame.left + 200, frame.top + 150);
+      await page.mouse.down();
+      await page.mouse.move(frame.left + 232, frame.top + 150);
+      await page.mouse.move(frame.left + 264, frame.top + 150);
+      await page.mouse.up();
+      await until(() => inFrame(page, () => Module.viewerState.yRot !== 0));
+      const turned = await inFrame(page, () => [Module.viewerState.yRot, document.querySelector('#open').href]);
+      assert.ok(turned[0] > 0, 'the drag turned nothing');
+      assert.match(turned[1], new RegExp(`^${framed.url.replace(/[.]/g, '\\.')}#size=3&turn=`), 'Open in Quarnelle after the drag');
+      await page.close();
+    } finally {
+      framed.close();
+      await rm(host, { recursive: true, force: true });
+    }
+  });
+
+  // The tab's icon is the project's, served beside the page.
+  test('the tab\'s icon is the project\'s', async () => {
+    const page = await openPage(browser, { clock: start });
+    const icons = await page.evaluate(() => Promise.all([...document.querySelectorAll('link[rel="icon"]')].map(async (l) => {
+      const response = await fetch(l.href);
+      const data = new Uint8Array(await response.arrayBuffer());
+      return { type: l.type, sizes: l.getAttribute('sizes'), ok: response.ok, bytes: [...data.subarray(0, 24)], length: data.length,
+        text: l.type === 'image/svg+xml' ? new TextDecoder().decode(data) : '' };
+    })));
+    assert.equal(icons.length, 2);
+    assert.equal(icons[0].text, source('data/quarnelle.svg'));
+    const png = Buffer.from(icons[1].bytes);
+    assert.ok(icons[1].ok && png.subarray(1, 4).toString() === 'PNG', 'the PNG icon');
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [32, 32]);
+    await closeClean(page);
+  });
+
+  // The page's policy runs its own scripts and no other: an inline script added through
+  // the DOM, as an injection through the link would be, is refused.
+  test('the page\'s policy refuses an inline script added to it', async () => {
+    const page = await openPage(browser, { clock: start });
+    const result = await page.evaluate(() => new Promise((resolve) => {
+      document.addEventListener('securitypolicyviolation', (e) => resolve({ directive: e.effectiveDirective, ran: window.ranInline === true }),
+        { once: true });
+      const script = document.createElement('script');
+      script.textContent = 'window.ranInline = true;';
+      document.head.append(script);
+    }));
+    assert.deepEqual(result, { directive: 'script-src-elem', ran: false });
+    await closeClean(page, [/Content.Security.Policy|inline script/i]);
+  });
+
+  // Share: where the system has no share sheet, the link copied and said; the clipboard
+  // refused, the link in a field, selected; and where there is one, the link handed
+  // to it. Only Chromium's driver grants and denies the clipboard.
+  if (setup.chromium) {
+    test('Share copies the link and says so; refused the clipboard, it shows the link to copy', async () => {
+      for (const granted of [true, false]) {
+        const page = await openPage(browser, { clock: start, prepare: (p) => p.addInitScript(() => { delete Navigator.prototype.share; }) });
+        const origin = new URL(await page.evaluate(() => location.href)).origin;
+        const cdp = await page.context().newCDPSession(page);
+        for (const name of ['clipboard-read', 'clipboard-write'])
+          await cdp.send('Browser.setPermission', { permission: { name }, setting: granted ? 'granted' : 'denied', origin });
+        await page.keyboard.type('1');
+        const link = await linkShown(page);
+        await page.click('#share');
+        const address = `${origin}/quarnelle.html#${link}`;
+        if (granted) {
+          await page.waitForFunction(() => document.querySelector('#shareStatus').textContent === 'Link copied');
+          assert.equal(await page.evaluate(() => navigator.clipboard.readText()), address);
+        } else {
+          await page.locator('#shared').waitFor({ state: 'visible' });
+          assert.deepEqual(await page.evaluate(() => {
+            const f = document.querySelector('#shared');
+            return [f.value, document.activeElement === f, f.selectionStart, f.selectionEnd];
+          }), [address, true, 0, address.length]);
+        }
+        await cdp.detach();
+        await closeClean(page);
+      }
+    });
+  }
+  test('Share hands the link to the system\'s share sheet where there is one', async () => {
+    const page = await openPage(browser, { clock: start, prepare: (p) => p.addInitScript(() => {
+      window.sharedWith = [];
+      Navigator.prototype.share = function (data) { window.sharedWith.push(data); return Promise.resolve(); };
+    }) });
+    await page.keyboard.type('1');
+    const link = await linkShown(page);
+    await page.click('#share');
+    await page.waitForFunction(() => window.sharedWith.length === 1);
+    const [shared] = await page.evaluate(() => window.sharedWith);
+    assert.equal(shared.url, `${new URL(shared.url).origin}/quarnelle.html#${link}`);
+    assert.equal(shared.title, 'Quarnelle');
+    await closeClean(page);
+  });
+}
+
 for (const setup of setups.filter((s) => !chosen || s.id === chosen)) {
   inBrowser(setup, (browser) => {
     if (setup.webgl !== false) drawingTests(setup, browser);
+    if (setup.webgl !== false) sharingTests(setup, browser);
     cannotDrawTests(setup, browser);
   });
 }

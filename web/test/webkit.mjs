@@ -10,7 +10,7 @@
 // them) reach no one under automation.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
-import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { serverOf } from './server.mjs';
@@ -162,11 +162,18 @@ function webkitPage(driver, handle, current) {
     }),
     click: async (selector) => run('POST', `/element/${await element(selector)}/click`, {}),
     title: () => run('GET', '/title'),
-    addScriptTag: async ({ path }) => evaluate((text) => {
-      const script = document.createElement('script');
-      script.textContent = text;
-      document.head.append(script);
-    }, await readFile(path, 'utf8')),
+    // fn run in the document of the frame the selector names, then back to the page.
+    frameEvaluate: async (selector, fn, arg) => {
+      const frame = await element(selector);
+      await run('POST', '/frame', { id: { 'element-6066-11e4-a52e-4f735466cecf': frame } });
+      try {
+        return await evaluate(fn, arg);
+      } finally {
+        await run('POST', '/frame/parent', {});
+      }
+    },
+    // A script's text, run in the page as automation runs it, past the page's policy.
+    runScript: (source) => run('POST', '/execute/sync', { script: source, args: [] }),
     // The window's size for the page's viewport to be of the given size: the window
     // takes a new size a moment after it is asked, so each try waits for the viewport
     // to change before it measures again.
