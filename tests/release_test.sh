@@ -85,10 +85,17 @@ for artefact in "$a"/*; do
     *.msi) (cd "$notices" && msiextract -C . "$artefact" >/dev/null && mv Quarnelle/* .) ;;
     *-web.tar.gz)
         tar -xzf "$artefact" -C "$notices"
-        # Every file of its own that the page names, and the wasm its script loads.
+        # Every file of its own that the page names, and the wasm its script loads; and
+        # the files its worker keeps for offline, which are the archive's but the worker.
         for file in $(grep -oE '(href|src)="[^":#?]+"' "$notices/quarnelle.html" | cut -d'"' -f2) quarnelle.wasm; do
             [ -f "$notices/$file" ] || fail "${artefact##*/} has not $file, which the page names"
         done
+        kept=$(sed -n "s/^const files = \[\(.*\)\];$/\1/p" "$notices/service-worker.js" | tr -d "' " | tr , '\n' | sort)
+        [ "$kept" = "$(ls "$notices" | grep -vx service-worker.js | sort)" ] ||
+            fail "${artefact##*/}: its worker keeps $(echo $kept), not every file of the page"
+        version=${artefact##*/quarnelle-}
+        grep -qx "const release = 'quarnelle-${version%-web.tar.gz}';" "$notices/service-worker.js" ||
+            fail "${artefact##*/}: its worker's cache is not named for its version"
         mv "$notices/LICENSE.txt" "$notices/LICENSE"
         ;;
     *.deb)

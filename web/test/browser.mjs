@@ -206,11 +206,12 @@ export async function framesAfter(page, after, more = 1) {
 // clock, GLUT's clock pinned there (a time in ms, or null to let it run);
 // prepare(page), the caller's own set-up before the page loads (scripts to run before
 // the page's, a viewport); frames, how many to wait for (0: none, for a page that
-// cannot draw or waits to be told); dir and file, the page's folder and file; and at,
-// what follows the page's address (a query, a link: "?embed#size=3").
+// cannot draw or waits to be told); dir and file, the page's folder and file; at, what
+// follows the page's address (a query, a link: "?embed#size=3"); and served, a server
+// of the caller's (serve()) to open it from, which the caller closes.
 export async function openPage(browser, { clock = null, prepare = async () => {}, frames = 1,
-  dir = process.env.QUARNELLE_WEB_PAGE, file = 'quarnelle.html', at = '' } = {}) {
-  const server = await serve(dir, file);
+  dir = process.env.QUARNELLE_WEB_PAGE, file = 'quarnelle.html', at = '', served = null } = {}) {
+  const server = served ?? await serve(dir, file);
   const page = await browser.context.newPage();
   const close = page.close.bind(page);
   page.close = async () => {
@@ -218,7 +219,7 @@ export async function openPage(browser, { clock = null, prepare = async () => {}
     try {
       await close();
     } finally {
-      server.close();
+      if (!served) server.close();
     }
   };
   openPages.add(page);

@@ -14,13 +14,14 @@ import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { setups, launchSetup, phone, openPage, closeLeftPages, canvasPixels, callsPerFrame,
   framesDrawn, framesAfter, pinClock, serve, until, deadline } from './browser.mjs';
 import { narrowestViewport } from './webkit.mjs';
+import { PNG } from 'pngjs';
 import { fromPng, references, matchesReference } from './pictures.mjs';
 
 const allCases = references(process.env.QUARNELLE_SOURCE_DIR);
@@ -1329,10 +1330,191 @@ function sharingTests(setup, browser) {
   });
 }
 
+// The page as an app: its worker's caches, by name, and whether a worker controls it.
+const worker = (page) => page.evaluate(async () => ({
+  controlled: !!navigator.serviceWorker?.controller,
+  caches: self.caches ? await caches.keys() : [],
+}));
+// Until what fn says in the page (an async function's answer too) holds.
+async function untilInPage(page, fn, arg) {
+  assert.ok(await until(() => page.evaluate(fn, arg)), `in the page, never so: ${fn}`);
+}
+// Until a worker controls the page, with its release's cache whole (every file in it).
+async function kept(page) {
+  await untilInPage(page, async () => {
+    if (!navigator.serviceWorker?.controller) return false;
+    const names = await caches.keys();
+    return names.length === 1 && (await (await caches.open(names[0])).keys()).length > 0;
+  });
+  return page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys()).map((r) => r.url));
+}
+const versionSaid = (page) => page.evaluate(() => /Quarnelle (\S+)\./.exec(document.querySelector('footer').textContent)[1]);
+const projectVersion = /project\(quarnelle VERSION (\S+)/.exec(source('CMakeLists.txt'))[1];
+// The page one patch version on (scripts/web --next), beside the page.
+const nextPage = join(dirname(process.env.QUARNELLE_WEB_PAGE ?? '.'), 'web-next');
+
+// The page as an app: installable, working offline once loaded, and taking a new
+// release at the next visit after it.
+function appTests(setup, browser) {
+  const label = setup.name.toLowerCase().replace(/ on /, '-').replace(/ /g, '-');
+
+  // Chromium's installability check finds nothing missing; the manifest parses; its
+  // icons and the home screen's are at their sizes, the maskable one's drawing within
+  // the circle of 40% of its side, and iOS's opaque.
+  if (setup.chromium) {
+    test('installable: the manifest parses, its icons are at their sizes, the maskable one within its safe circle', async () => {
+      const page = await openPage(browser, { clock: start });
+      await kept(page);
+      const cdp = await page.context().newCDPSession(page);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, [], 'installability errors');
+      const { errors, data } = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(errors, [], 'the manifest\'s errors');
+      await cdp.detach();
+      const manifest = JSON.parse(data);
+      assert.equal(manifest.display, 'standalone');
+      assert.equal(manifest.start_url, 'quarnelle.html');
+      const decoded = async (href) => PNG.sync.read(Buffer.from(await page.evaluate(async (h) => {
+        const bytes = new Uint8Array(await (await fetch(h)).arrayBuffer());
+        let text = '';
+        for (const b of bytes) text += String.fromCharCode(b);
+        return btoa(text);
+      }, href), 'base64'));
+      const icons = [...manifest.icons.filter((i) => i.type === 'image/png'),
+        { src: await page.evaluate(() => document.querySelector('link[rel="apple-touch-icon"]').getAttribute('href')),
+          sizes: '180x180', purpose: 'apple' }];
+      for (const icon of icons) {
+        const png = await decoded(icon.src);
+        assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
+        const outside = [];
+        let transparent = 0;
+        for (let y = 0; y < png.height; y++)
+          for (let x = 0; x < png.width; x++) {
+            const i = (y * png.width + x) * 4;
+            const [r, g, b, a] = png.data.subarray(i, i + 4);
+            transparent += a < 255;
+            const r0 = png.width * 0.4, dx = x + 0.5 - png.width / 2, dy = y + 0.5 - png.height / 2;
+            if (icon.purpose === 'maskable' && dx * dx + dy * dy > r0 * r0 && (r & g & b & a) !== 255) outside.push([x, y]);
+          }
+        assert.deepEqual(outside.slice(0, 5), [], `${icon.src}: drawn outside the safe circle`);
+        if (icon.purpose !== 'any') assert.equal(transparent, 0, `${icon.src}: not opaque`);
+        console.log(`${icon.src}: ${png.width}x${png.height}, ${icon.purpose}`);
+      }
+      await closeClean(page);
+    });
+  }
+
+  // Loaded once, the page comes again with no network (its server refusing every file),
+  // draws as it does online, and its keys and a drag act; its link's view too.
+  test('offline: loaded once, the page comes again without the network, draws, and takes keys, a drag and a link', async () => {
+    const served = await serve(process.env.QUARNELLE_WEB_PAGE);
+    try {
+      const page = await openPage(browser, { clock: start, served });
+      const files = await kept(page);
+      console.log(`kept for offline: ${files.map((f) => f.replace(/.*\//, '')).join(' ')}`);
+      const firstVisit = await page.evaluate(() => window.firstFrameAt);
+      served.setOffline(true);
+      await page.goto(`${served.url}?again#size=3`); // a new document, not a new fragment
+      await framesAfter(page, 0);
+      console.log(`the first frame: ${firstVisit.toFixed(0)} ms on the first visit, ${(await page.evaluate(() => window.firstFrameAt)).toFixed(0)} ms offline from the cache`);
+      assert.equal((await worker(page)).controlled, true, 'a worker served the page');
+      assert.equal(await linkShown(page), 'size=3');
+      await page.evaluate(() => { location.hash = ''; });
+      await page.waitForFunction(() => Module.viewerState.amount === 5);
+      await pinClock(page, start + screenshotCase.ms);
+      await judged(await settledPicture(page), screenshotCase.name, setup.tolerance, `web-${label}-offline`);
+      await typeKeys(page, keysCase.keys.filter((k) => k.text));
+      await mouseDrag(page, [[300, 200], [332, 200]]);
+      await page.waitForFunction(() => Module.viewerState.yRot === 9 && Module.viewerState.amount === 3);
+      await closeClean(page);
+    } finally {
+      served.close();
+    }
+  });
+
+  // A release served where the page was: the visit after it runs it (the worker finds
+  // itself changed as that visit loads, keeps the new release and takes the page over),
+  // and the old release's cache is gone.
+  test('a new release: the visit after it runs it, and the old cache goes', async () => {
+    const served = await serve(process.env.QUARNELLE_WEB_PAGE);
+    try {
+      const page = await openPage(browser, { clock: start, served });
+      await kept(page);
+      assert.equal(await versionSaid(page), projectVersion);
+      assert.deepEqual((await worker(page)).caches, [`quarnelle-${projectVersion}`]);
+      served.serveFrom(nextPage);
+      const next = /quarnelle-(\S+)'/.exec(await readFile(join(nextPage, 'service-worker.js'), 'utf8'))[1];
+      const visits = [];
+      for (let visit = 1; visit <= 3 && visits.at(-1) !== next; visit++) {
+        await page.goto(`${served.url}?visit=${visit}`);
+        await framesAfter(page, 0);
+        visits.push(await versionSaid(page));
+        await untilInPage(page, (n) => caches.keys().then((names) => names.length === 1 && names[0] === n),
+          `quarnelle-${next}`);
+      }
+      console.log(`the releases the visits ran: ${visits.join(', ')}`);
+      assert.deepEqual(visits, [projectVersion, next], 'the release each visit ran');
+      assert.deepEqual((await worker(page)).caches, [`quarnelle-${next}`], 'the caches');
+      await closeClean(page);
+    } finally {
+      served.close();
+    }
+  });
+
+  // Opened as a file, where no worker can run, the page tries for none.
+  if (setup.chromium) {
+    test('opened as a file, the page asks for no worker', async () => {
+      const page = await browser.context.newPage();
+      const messages = [];
+      page.on('console', (m) => messages.push(m.text()));
+      await page.addInitScript(() => {
+        window.workersAsked = [];
+        const container = self.ServiceWorkerContainer?.prototype;
+        if (container) container.register = function (url) {
+          window.workersAsked.push(String(url));
+          return Promise.reject(new Error('not here'));
+        };
+      });
+      await page.goto(`file://${process.env.QUARNELLE_WEB_PAGE}/quarnelle.html`);
+      await page.waitForFunction(() => document.readyState === 'complete');
+      const asked = await page.evaluate(() => [location.protocol, 'serviceWorker' in navigator, window.workersAsked]);
+      console.log(`as a file: ${asked[1] ? 'the browser has' : 'the browser has no'} service workers`);
+      assert.deepEqual([asked[0], asked[2]], ['file:', []], 'workers asked for');
+      assert.deepEqual(messages.filter((m) => /service.?worker/i.test(m)), [], 'the console');
+      await page.close();
+    });
+  }
+
+  // The worker keeps nothing but the page's own files: not another origin's, fetched
+  // by the page, nor another file of the page's origin.
+  test('the worker keeps no other origin\'s request, nor any file but the page\'s', async () => {
+    const other = await serve(process.env.QUARNELLE_WEB_PAGE);
+    const served = await serve(process.env.QUARNELLE_WEB_PAGE);
+    try {
+      const page = await openPage(browser, { clock: start, served });
+      const files = await kept(page);
+      await page.evaluate(async ([there, here]) => {
+        await fetch(there, { mode: 'no-cors' });
+        await fetch(here);
+      }, [`${new URL(other.url).origin}/LICENSE.txt`, `${new URL(served.url).origin}/service-worker.js`]);
+      assert.deepEqual(await kept(page), files, 'what the worker keeps');
+      other.setOffline(true);
+      const reached = await page.evaluate((there) => fetch(there, { mode: 'no-cors' }).then(() => true, () => false),
+        `${new URL(other.url).origin}/LICENSE.txt`);
+      assert.equal(reached, false, 'another origin\'s file came from the worker');
+      await closeClean(page, [/Failed to load resource/]);
+    } finally {
+      other.close();
+      served.close();
+    }
+  });
+}
+
 for (const setup of setups.filter((s) => !chosen || s.id === chosen)) {
   inBrowser(setup, (browser) => {
     if (setup.webgl !== false) drawingTests(setup, browser);
     if (setup.webgl !== false) sharingTests(setup, browser);
+    if (setup.webgl !== false) appTests(setup, browser);
     cannotDrawTests(setup, browser);
   });
 }
