@@ -2,7 +2,11 @@
 # Builds the release of the checked-out commit twice, from two clones in different
 # folders, with different umasks, locales and time zones, minutes apart, the second
 # among artefacts of an older version, and requires the same SHA256SUMS, listing
-# just what the release holds. When they differ, diffoscope shows why.
+# just what the release holds, and the same apt repository. When they differ,
+# diffoscope shows why. The first is signed with a throwaway key, the second not:
+# the signatures hold a time and stand outside the sums, so the two builds are judged
+# by their sums and their repository's Release, which name every other byte, and the
+# first's signatures by tests/apt_repo_test.sh, which also tries the repository with apt.
 # usage: release_test.sh SOURCE_DIR; exit 77 means skipped
 set -euo pipefail
 src=$(cd "$1" && pwd)
@@ -40,14 +44,22 @@ stale() { # clone
     done
 }
 
-build() { # folder, umask, locale, time zone
+# A throwaway signing key, made here and never kept: Ed25519, as a release's may be.
+export GNUPGHOME=$work/gnupg
+mkdir -m 700 "$GNUPGHOME"
+trap 'gpgconf --kill all 2>/dev/null || true; rm -rf "$work"' EXIT
+gpg --batch --quiet --pinentry-mode loopback --passphrase '' \
+    --quick-gen-key 'Quarnelle release test <release-test@quarnelle.invalid>' ed25519 sign 1d
+gpg --batch --armor --export-secret-keys >"$work/signing-key.asc"
+
+build() { # folder, umask, locale, time zone, signing key or nothing
     local dir=$1
     (
         umask "$2"
         git clone -q "$src" "$dir"
         git -C "$dir" checkout -q "$commit"
         [ "$dir" != "$second" ] || stale "$dir"
-        cd "$dir" && LC_ALL=$3 TZ=$4 scripts/release
+        cd "$dir" && env -u GNUPGHOME ${5:+QUARNELLE_SIGNING_KEY=$5} LC_ALL=$3 TZ=$4 scripts/release
     ) >"$dir.log" 2>&1 || {
         tail -30 "$dir.log"
         fail "scripts/release failed in $dir"
@@ -57,7 +69,7 @@ build() { # folder, umask, locale, time zone
 first=$work/one/quarnelle
 second=$work/a-second-and-longer-folder/q
 mkdir -p "$(dirname "$first")" "$(dirname "$second")"
-build "$first" 022 C.UTF-8 UTC
+build "$first" 022 C.UTF-8 UTC "$work/signing-key.asc"
 [ -n "${FREEGLUT_SOURCE:-}" ] || export FREEGLUT_SOURCE=$first/build/freeglut/apt/source
 build "$second" 077 C America/Los_Angeles
 
@@ -68,10 +80,22 @@ for arch in amd64 arm64; do
     grep -q " quarnelle_[^_]*_$arch.deb$" "$a/SHA256SUMS" || fail "no $arch package in the release"
 done
 grep -q " quarnelle-[^ ]*-windows-x64.msi$" "$a/SHA256SUMS" || fail "no Windows installer in the release"
-# Exactly what SHA256SUMS lists, and nothing older.
+# Exactly what SHA256SUMS lists, nothing older, and the repository; and, signed, the
+# signature of the sums and the public key. Unsigned, nothing looks signed, and the
+# release says so.
+signed=$'SHA256SUMS.asc\nquarnelle-archive-keyring.asc\nquarnelle-archive-keyring.gpg'
 for dir in "$a" "$b"; do
-    listed=$( (cut -d' ' -f3 "$dir/SHA256SUMS"; echo SHA256SUMS) | sort)
+    listed=$( (cut -d' ' -f3 "$dir/SHA256SUMS"; echo SHA256SUMS; echo apt; [ "$dir" != "$a" ] || echo "$signed") | sort)
     [ "$(ls "$dir" | sort)" = "$listed" ] || fail "$dir holds $(ls "$dir" | tr '\n' ' ')"
+done
+[ -z "$(find "$b" -name InRelease -o -name '*.gpg' -o -name '*.asc')" ] || fail "the unsigned release looks signed"
+grep -qx "release: QUARNELLE_SIGNING_KEY names no key: nothing is signed" "$second.log" ||
+    fail "the unsigned release does not say so"
+# No copy of the secret key, and no GnuPG home, stays in either clone.
+for dir in "$first" "$second"; do
+    left=$(grep -rl -e '-----BEGIN PGP PRIVATE KEY BLOCK-----' "$dir" 2>/dev/null
+        find "$dir" \( -name private-keys-v1.d -o -name pubring.kbx -o -name 'S.gpg-agent*' \) 2>/dev/null)
+    [ -z "$left" ] || fail "the release left its key behind: $left"
 done
 # Every artefact that holds freeglut's code carries its notice, which names the
 # source package it was built from, beside Quarnelle's license; the Debian packages
@@ -114,7 +138,10 @@ for artefact in "$a"/*; do
 done
 
 if cmp -s "$a/SHA256SUMS" "$b/SHA256SUMS"; then
-    echo "release test: both builds give the same bytes"
+    cmp -s "$a/apt/dists/stable/Release" "$b/apt/dists/stable/Release" ||
+        fail "the two builds give the same artefacts but another repository: $(diff "$a/apt/dists/stable/Release" "$b/apt/dists/stable/Release")"
+    echo "release test: both builds give the same bytes, and the same repository"
+    "$src/tests/apt_repo_test.sh" "$first"
     exit 0
 fi
 diff "$a/SHA256SUMS" "$b/SHA256SUMS" || true
