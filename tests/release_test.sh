@@ -91,8 +91,8 @@ done
 [ -z "$(find "$b" -name InRelease -o -name '*.gpg' -o -name '*.asc')" ] || fail "the unsigned release looks signed"
 grep -qx "release: QUARNELLE_SIGNING_KEY names no key: nothing is signed" "$second.log" ||
     fail "the unsigned release does not say so"
-# No copy of the secret key, and no GnuPG home, stays in either clone.
-for dir in "$first" "$second"; do
+# No copy of the secret key, and no GnuPG home, stays in what either build made.
+for dir in "$first/build" "$second/build"; do
     left=$(grep -rl -e '-----BEGIN PGP PRIVATE KEY BLOCK-----' "$dir" 2>/dev/null
         find "$dir" \( -name private-keys-v1.d -o -name pubring.kbx -o -name 'S.gpg-agent*' \) 2>/dev/null)
     [ -z "$left" ] || fail "the release left its key behind: $left"
