@@ -141,7 +141,7 @@ if cmp -s "$a/SHA256SUMS" "$b/SHA256SUMS"; then
     cmp -s "$a/apt/dists/stable/Release" "$b/apt/dists/stable/Release" ||
         fail "the two builds give the same artefacts but another repository: $(diff "$a/apt/dists/stable/Release" "$b/apt/dists/stable/Release")"
     echo "release test: both builds give the same bytes, and the same repository"
-    "$src/tests/apt_repo_test.sh" "$first"
+    "$src/tests/apt_repo_test.sh" "$first" "$work/signing-key.asc"
     exit 0
 fi
 diff "$a/SHA256SUMS" "$b/SHA256SUMS" || true
