@@ -113,39 +113,15 @@ BENCHMARK(scales)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// The credits line by glutBitmapString, as GLUT draws it, where it stands: raster
-// position 250 pixels in from the right edge, its baseline 16 up.
-void bitmapLine()
-{
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, viewport[2], 0.0, viewport[3], -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glColor3ub(255, 0, 0);
-    glRasterPos2i(viewport[2] - 250, 16);
-    glutBitmapString(GLUT_BITMAP_9_BY_15, reinterpret_cast<const unsigned char*>("Created by Vantrel Oskaby"));
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-}
-
-// A frame with the credits line as the viewer draws it (its font's lit bits as squares)
-// against one with the line by glutBitmapString: the viewer's line left out of the
-// frame, as on a screen too narrow for it, and the bitmap line drawn after the frame, in
-// the same presented work.
+// The same frame with its credits line as GLUT's bitmaps (the viewer's own at scale 1)
+// and as its font's lit bits drawn as squares (the viewer's own at any other scale, here
+// at a scale a hair over 1, whose squares stand on the very pixels of scale 1's): in
+// one process, each frame's time from the start of its drawing to its presentation.
 double creditsFrame(bool bitmap)
 {
-    setScreenScale(bitmap ? 1000 : 1); // at 1000, the line stands off the window
+    setScreenScale(bitmap ? 1 : 1 + 1e-9);
     const auto start = std::chrono::steady_clock::now();
     display();
-    if (bitmap)
-        bitmapLine();
     presentAndWait();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -1,6 +1,7 @@
 #include "credits.h"
 
 #include "bitmap_font.h"
+#include "credits_line.h"
 #include "screen_scale.h"
 
 #include <GL/freeglut.h>
@@ -155,12 +156,9 @@ void showCredits()
 
     if (w != line.w || h != line.h || scale != line.scale)
         buildLine(w, h, scale);
-    if (line.vertices > 0) {
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(2, GL_INT, 0, line.corners);
-        glDrawArrays(GL_QUADS, 0, line.vertices);
-        glDisableClientState(GL_VERTEX_ARRAY);
-    }
+    if (line.vertices > 0)
+        drawCreditsLine({creditsText, static_cast<int>(std::lround(w / scale)) - creditsInset,
+                         static_cast<int>(creditsBaseline), scale, line.corners, line.vertices});
 
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

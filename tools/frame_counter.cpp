@@ -1,5 +1,6 @@
 // Preloaded into the viewer: counts the frames it presents and keeps the count, as
-// text, at the start of the file QUARNELLE_FRAME_FILE names.
+// text, at the start of the file QUARNELLE_FRAME_FILE names; and, where
+// QUARNELLE_WINDOW_TITLE is set, titles its window so, to tell two viewers apart.
 #include <GL/freeglut.h>
 #include <cstdio>
 #include <cstdlib>
@@ -21,4 +22,12 @@ extern "C" void glutSwapBuffers()
     const int n = std::snprintf(text, sizeof text, "%-20ld\n", ++frames);
     if (fd >= 0 && pwrite(fd, text, static_cast<size_t>(n), 0) != n)
         std::perror("frame_counter");
+}
+
+extern "C" int glutCreateWindow(const char* title)
+{
+    using Create = int (*)(const char*);
+    static const Create real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "glutCreateWindow"));
+    const char* own = std::getenv("QUARNELLE_WINDOW_TITLE");
+    return real(own ? own : title);
 }
