@@ -25,7 +25,7 @@ cleanup() {
     if [ -n "$installed" ]; then
         apt-get purge -y -q quarnelle >/dev/null 2>&1 || true
         rm -f /etc/apt/sources.list.d/quarnelle.sources /etc/apt/keyrings/quarnelle-archive-keyring.gpg
-        rm -f /var/lib/apt/lists/127.0.0.1_*
+        rm -f /var/lib/apt/lists/127.0.0.1_* /var/cache/apt/archives/quarnelle_*.deb
     fi
     rm -rf "$work"
 }
@@ -175,7 +175,7 @@ cp -r "$work/next/apt" "$served/apt"
 echo "\$ apt-get update"
 apt-get "${alone[@]}" update
 echo "\$ apt-get upgrade"
-DEBIAN_FRONTEND=noninteractive apt-get "${alone[@]}" upgrade -y
+DEBIAN_FRONTEND=noninteractive apt-get "${alone[@]}" upgrade -y -q
 upgraded=$(quarnelle --version)
 [ "$upgraded" != "$first" ] && [ "$upgraded" = "quarnelle $(dpkg-deb -f "$next" Version)" ] ||
     fail "after apt-get upgrade, $upgraded"
