@@ -604,6 +604,7 @@ function drawingTests(setup, browser) {
       assert.equal(await page.evaluate(() => window.faultsPut), 1, 'faults put in');
       assert.equal(await stackAtRest(), rest, 'the wasm stack pointer between calls');
       const error = `${f.trap ? 'RuntimeError' : 'Error'}: ${faultPutIn}`;
+      await heard(page, 1);
       assert.deepEqual(page.messages, [`error: Quarnelle: ${f.call} failed, and the page goes on: ${error}`]);
       await page.close();
     });
@@ -617,12 +618,14 @@ function drawingTests(setup, browser) {
       const page = await openPage(browser, { clock: start });
       await putFault(page, engines('Out of bounds memory access'));
       await page.waitForFunction(() => window.faultsPut === 1);
+      await heard(page, 1); // WebKit's console comes back through the tests' server
       const letBy = trapsLetBy;
       await closeClean(page);
       assert.equal(trapsLetBy, letBy + 1, 'traps let by');
       const stopped = await openPage(browser, { clock: start });
       await putFault(stopped, { ...engines('Out of bounds memory access'), times: 1e9 });
       await stopped.locator('#status').waitFor({ state: 'visible' });
+      await heard(stopped, 3);
       await assert.rejects(closeClean(stopped), /the page stopped/);
     });
   }
@@ -640,6 +643,7 @@ function drawingTests(setup, browser) {
     const asked = await page.evaluate(() => window.framesAsked);
     await watchFor(2000);
     assert.equal(await page.evaluate(() => window.framesAsked), asked, 'frames asked for after the page stopped');
+    await heard(page, 3);
     const goesOn = `error: Quarnelle: a frame failed, and the page goes on: RuntimeError: ${faultPutIn}`;
     assert.deepEqual(page.messages, [goesOn, goesOn,
       `error: Quarnelle: a frame failed again, and the page stops: RuntimeError: ${faultPutIn}`]);
@@ -881,6 +885,12 @@ function drawingTests(setup, browser) {
     assert.equal(await without.locator('#fullscreen').isVisible(), false, 'a button without full screen');
     await closeClean(without);
   });
+}
+
+// Until the page's console has said as many things: what WebKit's page writes comes back
+// a moment later, through the tests' server.
+async function heard(page, messages) {
+  assert.ok(await until(() => page.messages.length >= messages), `the console: ${page.messages.join('; ')}`);
 }
 
 // Makes a function that the page's code calls throw, from its call `after` on, `times`
