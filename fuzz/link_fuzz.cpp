@@ -22,23 +22,17 @@ namespace {
     std::abort();
 }
 
-struct Values {
-    int amount;
-    double radius;
-    float spacing, overhang, xRot, yRot;
-    int style;
-    bool operator==(const Values& o) const
-    {
-        return std::memcmp(this, &o, sizeof o) == 0;
-    }
-};
-
-Values values()
+// Bit for bit: a zero's sign and all.
+template <typename T> bool same(T a, T b)
 {
-    Values v;
-    std::memset(&v, 0, sizeof v); // the padding too, for memcmp
-    v = {AmountSphere, sphereSize, spacing, vectorLength, xRot, yRot, functionFlag};
-    return v;
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool sameValues(const ViewerValues& a, const ViewerValues& b)
+{
+    return a.amount == b.amount && same(a.radius, b.radius) && same(a.spacing, b.spacing) &&
+           same(a.overhang, b.overhang) && same(a.xRot, b.xRot) && same(a.yRot, b.yRot) &&
+           a.style == b.style;
 }
 
 } // namespace
@@ -58,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (char c : text)
                 if (c < ' ' || c > '~' || text.size() > 43)
                     fault("a note not short and printable: " + text, link);
-    const Values reached = values();
+    const ViewerValues reached = viewerValues();
     const std::string written = viewLink(motion);
     notes.clear();
     const LinkedMotion again = followLink(written, false, notes);
-    if (!(values() == reached) || !notes.empty() || again.paused != motion.paused ||
+    if (!sameValues(viewerValues(), reached) || !notes.empty() || again.paused != motion.paused ||
         again.spinAt != motion.spinAt || again.creditsFrame != motion.creditsFrame)
         fault("its own link, " + written + ", does not read back whole", link);
     return 0;

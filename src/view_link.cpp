@@ -93,42 +93,18 @@ int nearestStep(const Stepped& s, double value)
     return static_cast<int>(std::llround(steps));
 }
 
-// The viewer state the keys touch, kept while the steps are tried on it.
-struct Kept {
-    int amount;
-    double radius;
-    float spacing, overhang, xRot, yRot;
-    int style;
-};
-
-Kept kept()
-{
-    return {AmountSphere, sphereSize, spacing, vectorLength, xRot, yRot, functionFlag};
-}
-
-void putBack(const Kept& k)
-{
-    AmountSphere = k.amount;
-    sphereSize = k.radius;
-    spacing = k.spacing;
-    vectorLength = k.overhang;
-    xRot = k.xRot;
-    yRot = k.yRot;
-    functionFlag = k.style;
-}
-
 // What k presses of a value's keys from the start give, by the keys' own code: the
 // arrows at the radius the state has.
 double stepValue(const Stepped& s, int k)
 {
-    const Kept before = kept();
+    const ViewerValues before = viewerValues(); // kept while the steps are tried
     resetViewerState();
     if (s.clampedByRadius)
         sphereSize = before.radius;
     for (int i = 0; i < std::abs(k); i++)
         applyKey(k > 0 ? s.up : s.down);
     const double value = s.read();
-    putBack(before);
+    setViewerValues(before);
     return value;
 }
 
@@ -226,15 +202,23 @@ void writeStepped(std::string& link, const Stepped& s)
     link += std::string(link.empty() ? "" : "&") + s.name + "=" + valueText(s, value);
 }
 
+// A part's number, or the part set aside, and said so.
+bool numberOf(const std::string& part, const std::string& text, std::vector<LinkNote>& notes,
+              double& value, int& digits)
+{
+    if (number(text, value, digits))
+        return true;
+    notes.push_back({printable(part), ""});
+    return false;
+}
+
 void readStepped(const Stepped& s, const std::string& part, const std::string& text,
                  std::vector<LinkNote>& notes)
 {
     double value;
     int digits;
-    if (!number(text, value, digits)) {
-        notes.push_back({printable(part), ""});
+    if (!numberOf(part, text, notes, value, digits))
         return;
-    }
     const int k = nearestStep(s, value);
     const double nearest = stepNumber(s, k);
     // As written: every digit taken, as the value is kept (a float, for all but the
@@ -267,10 +251,8 @@ void readAngle(const Angle& a, const std::string& part, const std::string& text,
 {
     double value;
     int digits;
-    if (!number(text, value, digits)) {
-        notes.push_back({printable(part), ""});
+    if (!numberOf(part, text, notes, value, digits))
         return;
-    }
     if (std::fabs(value) > widestAngle) {
         value = std::copysign(widestAngle, value);
         notes.push_back({printable(part), shortestFloat(static_cast<float>(value))});

@@ -28,3 +28,22 @@ void resetViewerState()
     AmountSphere = startAmountSphere;
     functionFlag = startFunctionFlag;
 }
+
+ViewerValues viewerValues()
+{
+    return {AmountSphere, sphereSize,   spacing, vectorLength, xRot,
+            yRot,         functionFlag, slices,  stacks};
+}
+
+void setViewerValues(const ViewerValues& v)
+{
+    AmountSphere = v.amount;
+    sphereSize = v.radius;
+    spacing = v.spacing;
+    vectorLength = v.overhang;
+    xRot = v.xRot;
+    yRot = v.yRot;
+    functionFlag = v.style;
+    slices = v.slices;
+    stacks = v.stacks;
+}

@@ -13,3 +13,13 @@ extern int stacks;         // sphere subdivisions along its axis
 
 // Back to the start-up look; leaves slices, stacks and the credits alone.
 void resetViewerState();
+
+// The whole viewer state as a value: kept, and put back as it was.
+struct ViewerValues {
+    int amount;
+    double radius;
+    float spacing, overhang, xRot, yRot;
+    int style, slices, stacks;
+};
+ViewerValues viewerValues();
+void setViewerValues(const ViewerValues& v);

@@ -26,24 +26,6 @@ std::ostream& operator<<(std::ostream& os, const ViewerValues& v)
     return os;
 }
 
-ViewerValues viewerValues()
-{
-    return {AmountSphere, sphereSize,   spacing, vectorLength, xRot,
-            yRot,         functionFlag, slices,  stacks};
-}
-
-void setViewerValues(const ViewerValues& v)
-{
-    AmountSphere = v.amount;
-    sphereSize = v.radius;
-    spacing = v.spacing;
-    vectorLength = v.overhang;
-    xRot = v.xRot;
-    yRot = v.yRot;
-    functionFlag = v.style;
-    slices = v.slices;
-    stacks = v.stacks;
-}
 
 bool operator==(const CreditsValues& a, const CreditsValues& b)
 {

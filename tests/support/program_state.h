@@ -2,21 +2,15 @@
 // back as it is at start-up, so that tests pass in any order.
 #pragma once
 
+#include "viewer_state.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 
-// The viewer state's variables.
-struct ViewerValues {
-    int amount;
-    double radius;
-    float spacing, overhang, xRot, yRot;
-    int style, slices, stacks;
-};
+// The viewer state's variables as values (src/viewer_state.h), compared and shown.
 bool operator==(const ViewerValues& a, const ViewerValues& b);
 std::ostream& operator<<(std::ostream& os, const ViewerValues& v);
-ViewerValues viewerValues();
-void setViewerValues(const ViewerValues& v);
 
 // The credits colour and its frame counter.
 struct CreditsValues {
