@@ -46,6 +46,9 @@ IFS=: read -r _ _ bits algo _ < <(gpg --batch --with-colons --show-keys "$keyrin
 { [ "$algo" = 22 ] || { [ "$algo" = 1 ] && [ "$bits" -ge 3072 ]; }; } || fail "a key of algorithm $algo, $bits bits"
 # Every signature's digest: 8 is SHA-256, 9 SHA-384, 10 SHA-512; the clearsigned
 # InRelease names its own.
+for signature in SHA256SUMS.asc apt/dists/stable/Release.gpg apt/dists/stable/InRelease; do
+    [ -s "$release/$signature" ] || fail "the release has no $signature"
+done
 for signature in SHA256SUMS.asc apt/dists/stable/Release.gpg; do
     digest=$(gpg --batch --list-packets "$release/$signature" 2>/dev/null | sed -n 's/.*digest algo \([0-9]*\).*/\1/p' | head -1)
     case $digest in 8 | 9 | 10) ;; *) fail "$signature is signed with digest algorithm ${digest:-none}" ;; esac
